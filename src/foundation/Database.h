@@ -1,0 +1,90 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+class SettingsStore;
+class Clock;
+
+// The two process-wide connections of the till: the main connection (business database, or
+// the training database while a training operator works) and the protocol connection.
+//
+// Engines: SQLite files under data/ (the embedded default, WAL, synchronous=FULL, a busy
+// timeout so several registers can share one file) or, when "DBConn" is set, the ODBC data
+// source "DBODBCName" (PostgreSQL). A database file that is new gets the schema and the
+// first-start data.
+class Database {
+public:
+    enum class Engine { SQLite, Odbc };
+
+    Database(SettingsStore& settings, const Clock& clock);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Main connection as the settings say: ODBC when "DBConn" is set and training is off, the
+    // training file in training mode, else the file of "DBPath". Replaces an open connection.
+    bool openMain(bool trainingMode);
+    void closeMain();
+    bool isMainOpen() const;
+    QSqlDatabase main() const;
+    Engine engine() const { return m_engine; }
+    // Description of the last failure of openMain()/openProtocol(), for messages.
+    QString lastError() const { return m_lastError; }
+
+    // Direct opening, used by openMain() and by tests and tools.
+    bool openSqliteFile(const QString& path);
+    bool openOdbc(const QString& dsn, const QString& user, const QString& password);
+
+    // Protocol database data/protokol.posdb: restored from defaultbackup/protokol.posdb when
+    // missing; created together with its spare at the very first start (no config.ini yet).
+    bool openProtocol();
+    QSqlDatabase protocol() const;
+
+    // Tests: every ODBC connection of this object works in this PostgreSQL schema (created
+    // when missing), so test cases on one server never see each other's rows.
+    void setOdbcSchema(const QString& schema) { m_odbcSchema = schema; }
+
+    // Statements that differ between the engines.
+    // Starts a write transaction (SQLite: BEGIN IMMEDIATE, so concurrent registers queue
+    // instead of failing on lock upgrade).
+    bool beginWrite();
+    bool commit();
+    void rollback();
+
+    // Copies the open SQLite main database into a new file (VACUUM INTO); false for ODBC or
+    // when the target exists.
+    bool snapshotTo(const QString& targetPath);
+
+private:
+    bool openSqlite(QSqlDatabase& db, const QString& connectionName, const QString& path,
+                    bool protocolSchema);
+
+    SettingsStore& m_settings;
+    const Clock& m_clock;
+    QString m_mainName;
+    QString m_protocolName;
+    Engine m_engine = Engine::SQLite;
+    QString m_lastError;
+    QString m_odbcSchema;
+};
+
+// RAII write transaction on the main connection: rolls back unless commit() succeeded.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database& db) : m_db(db), m_active(db.beginWrite()) {}
+    ~WriteTransaction() {
+        if (m_active)
+            m_db.rollback();
+    }
+    bool isActive() const { return m_active; }
+    bool commit() {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_db.commit();
+    }
+
+private:
+    Database& m_db;
+    bool m_active;
+};

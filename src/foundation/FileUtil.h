@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace FileUtil {
+// false for an empty path; otherwise whether a file is there.
+bool fileExists(const QString& path);
+// Copies the whole source file over the target. The target is replaced atomically (temporary
+// file + rename), so a crash or a full disk never leaves it truncated; false on any error.
+bool copyWholeFile(const QString& source, const QString& target);
+// Writes bytes to path through a temporary file renamed over the target.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Reads a whole file; false when it cannot be read.
+bool readWholeFile(const QString& path, QByteArray* bytes);
+} // namespace FileUtil

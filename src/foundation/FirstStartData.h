@@ -1,0 +1,14 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// What a new business database holds: operators, deposit kinds, VAT rates, the barcode prefix
+// of deposit vouchers, the cash payment method and the schema version.
+namespace FirstStartData {
+// Sign-on codes of the shipped operators (shown in the tips window and the README).
+inline const QString kAdminCode = QStringLiteral("1000");    // operator 1, opens the office
+inline const QString kCashierCode = QStringLiteral("2000");  // operator 2
+inline const QString kTrainingCode = QStringLiteral("3000"); // operator 3, training mode
+inline const QString kVoucherPrefix = QStringLiteral("29");
+bool insert(QSqlDatabase& db);
+} // namespace FirstStartData

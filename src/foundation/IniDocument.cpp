@@ -1,0 +1,188 @@
+#include "IniDocument.h"
+
+#include "Cp1252.h"
+#include "FileUtil.h"
+
+namespace {
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Only space characters count as blanks around a line, as in the files' original tools.
+QString trimSpaces(const QString& s) {
+    int from = 0;
+    int to = int(s.size());
+    while (from < to && s.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && s.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+} // namespace
+
+void IniDocument::setFilename(const QString& path) {
+    m_path = path;
+    m_sections.clear();
+    QByteArray bytes;
+    if (!FileUtil::fileExists(path) || !FileUtil::readWholeFile(path, &bytes))
+        return;
+    parse(bytes);
+}
+
+void IniDocument::parse(const QByteArray& bytes) {
+    m_sections.clear();
+    const QList<QByteArray> lines = bytes.split('\n');
+    Section* current = nullptr;
+    for (QByteArray raw : lines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QString line = trimSpaces(Cp1252::decode(raw));
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const qsizetype comment = line.indexOf(QLatin1Char(';'));
+        if (comment >= 0)
+            line.truncate(comment);
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            if (close <= 1)
+                continue;
+            m_sections.append(Section{line.mid(1, close - 1), {}});
+            current = &m_sections.last();
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        current->entries.append(Entry{line.left(eq), line.mid(eq + 1)});
+    }
+}
+
+QByteArray IniDocument::serialize() const {
+    QString text;
+    for (const Section& s : m_sections) {
+        text += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
+        for (const Entry& e : s.entries)
+            text += e.name + QLatin1Char('=') + e.value + QLatin1String("\r\n");
+        text += QLatin1String("\r\n");
+    }
+    return Cp1252::encode(text);
+}
+
+bool IniDocument::updateFile() const {
+    if (m_path.isEmpty())
+        return false;
+    return FileUtil::writeFileAtomically(m_path, serialize());
+}
+
+IniDocument::Section* IniDocument::findSection(const QString& name) {
+    for (Section& s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniDocument::Section* IniDocument::findSection(const QString& name) const {
+    for (const Section& s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+IniDocument::Entry* IniDocument::findEntry(Section& s, const QString& name) {
+    for (Entry& e : s.entries)
+        if (sameName(e.name, name))
+            return &e;
+    return nullptr;
+}
+
+const IniDocument::Entry* IniDocument::findEntry(const Section& s, const QString& name) {
+    for (const Entry& e : s.entries)
+        if (sameName(e.name, name))
+            return &e;
+    return nullptr;
+}
+
+QString IniDocument::value(const QString& section, const QString& name) const {
+    const Section* s = findSection(section);
+    if (!s)
+        return {};
+    const Entry* e = findEntry(*s, name);
+    return e ? e->value : QString();
+}
+
+void IniDocument::setValue(const QString& section, const QString& name, const QString& value) {
+    Section* s = findSection(section);
+    if (!s) {
+        m_sections.append(Section{section, {Entry{name, value}}});
+        return;
+    }
+    if (Entry* e = findEntry(*s, name))
+        e->value = value;
+    else
+        s->entries.append(Entry{name, value});
+}
+
+bool IniDocument::valueExists(const QString& section, const QString& name) const {
+    const Section* s = findSection(section);
+    return s && findEntry(*s, name);
+}
+
+bool IniDocument::addSection(const QString& section) {
+    if (findSection(section))
+        return false;
+    m_sections.append(Section{section, {}});
+    return true;
+}
+
+bool IniDocument::addValue(const QString& section, const QString& name, const QString& value) {
+    Section* s = findSection(section);
+    if (!s) {
+        m_sections.append(Section{section, {}});
+        s = &m_sections.last();
+    }
+    if (findEntry(*s, name))
+        return false;
+    s->entries.append(Entry{name, value});
+    return true;
+}
+
+bool IniDocument::removeSection(const QString& section) {
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        if (sameName(m_sections.at(i).name, section)) {
+            m_sections.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+bool IniDocument::removeValue(const QString& section, const QString& name) {
+    Section* s = findSection(section);
+    if (!s)
+        return false;
+    for (qsizetype i = 0; i < s->entries.size(); ++i)
+        if (sameName(s->entries.at(i).name, name)) {
+            s->entries.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+QString IniDocument::sectionName(int index) const {
+    if (index < 1 || index > m_sections.size())
+        return {};
+    return m_sections.at(index - 1).name;
+}
+
+int IniDocument::valuesCount(const QString& section) const {
+    const Section* s = findSection(section);
+    return s ? int(s->entries.size()) : -1;
+}
+
+QString IniDocument::valueName(const QString& section, int index) const {
+    const Section* s = findSection(section);
+    if (!s || index < 1 || index > s->entries.size())
+        return {};
+    return s->entries.at(index - 1).name;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// One settings file held completely in memory. Sections and entries keep the order in which
+// they were read, duplicates included; every lookup acts on the first match, comparing names
+// without regard to case. Only updateFile() touches the disk after loading.
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(const QString& path) { setFilename(path); }
+
+    // Clears the document and loads the file; a missing file gives an empty document.
+    void setFilename(const QString& path);
+    QString filename() const { return m_path; }
+
+    QString value(const QString& section, const QString& name) const;
+    void setValue(const QString& section, const QString& name, const QString& value);
+    bool valueExists(const QString& section, const QString& name) const;
+    bool addSection(const QString& section);
+    bool addValue(const QString& section, const QString& name, const QString& value);
+    bool removeSection(const QString& section);
+    bool removeValue(const QString& section, const QString& name);
+    int sectionsCount() const { return int(m_sections.size()); }
+    QString sectionName(int index) const;                       // 1-based; "" out of range
+    int valuesCount(const QString& section) const;              // -1 when the section is missing
+    QString valueName(const QString& section, int index) const; // 1-based
+
+    // Writes the whole document (Windows-1252, CR LF) over filename(), through a temporary
+    // file, so a failure never leaves the old file truncated. False when it could not.
+    bool updateFile() const;
+
+    // Parses text as the loader does (exposed for tests and for documents that are not files).
+    void parse(const QByteArray& bytes);
+    QByteArray serialize() const;
+
+private:
+    struct Entry {
+        QString name;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
+    Section* findSection(const QString& name);
+    const Section* findSection(const QString& name) const;
+    static Entry* findEntry(Section& s, const QString& name);
+    static const Entry* findEntry(const Section& s, const QString& name);
+
+    QString m_path;
+    QList<Section> m_sections;
+};

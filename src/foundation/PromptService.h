@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Every question and message to the user goes through this service. The program installs the
+// window-based one; tests install a scripted one that answers and records what was asked.
+class PromptService {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+
+    struct Prompt {
+        QString title;
+        QString text;
+        Icon icon = Icon::None;
+        QStringList buttons;   // captions, left to right; empty = one "OK"
+        int defaultButton = 1; // 1-based
+    };
+
+    virtual ~PromptService() = default;
+    // Shows the prompt and returns the 1-based number of the button pressed, 0 when the
+    // window was closed otherwise.
+    virtual int ask(const Prompt& prompt) = 0;
+    // File dialogs: "" when cancelled.
+    virtual QString openFileName(const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+
+    // Shorthands.
+    void inform(const QString& title, const QString& text, Icon icon = Icon::Information) {
+        ask(Prompt{title, text, icon, {QStringLiteral("OK")}, 1});
+    }
+    // OK/Cancel (or the given captions): true for the first button.
+    bool confirm(const QString& title, const QString& text,
+                 const QStringList& buttons = {QStringLiteral("OK"), QStringLiteral("Abbrechen")},
+                 Icon icon = Icon::Question) {
+        return ask(Prompt{title, text, icon, buttons, 1}) == 1;
+    }
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include "HomeFolder.h"
+
+#include <QString>
+
+class SettingsStore;
+class Database;
+class Clock;
+class PromptService;
+class ProtocolLog;
+
+// The state of one running till, made at program start and handed down to every window and
+// logic class instead of globals.
+struct Session {
+    // Services (owned by the program's start-up code, or by the test fixture).
+    HomeFolder home;
+    SettingsStore* settings = nullptr;
+    Database* database = nullptr;
+    ProtocolLog* protocol = nullptr;
+    const Clock* clock = nullptr;
+    PromptService* prompts = nullptr;
+
+    // Process-wide state.
+    QString registerId = QStringLiteral("1"); // "KassenID"
+    QString operatorId;                       // PersonalID of the signed-on operator
+    bool trainingMode = false;
+    int reconnect = 1;            // 1 = reopen the main connection on window open
+    qint64 receiptInProgress = 0; // OID of TBL_ORDERS; 0 = none yet
+    bool secondScreen = false;    // customer window on a second monitor
+    int zNumber = 1;              // number of daily closings + 1
+    bool singleOperator = false;  // "Operationstatus" = 1
+    bool officeLocked = false;    // clock behind stored receipts: no sales
+};

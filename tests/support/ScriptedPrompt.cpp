@@ -1,0 +1,30 @@
+#include "ScriptedPrompt.h"
+
+int ScriptedPrompt::ask(const Prompt& prompt) {
+    asked.append(prompt);
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return prompt.defaultButton;
+}
+
+QString ScriptedPrompt::openFileName(const QString&, const QString&, const QString&) {
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedPrompt::saveFileName(const QString&, const QString&, const QString&) {
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QStringList ScriptedPrompt::texts() const {
+    QStringList out;
+    for (const Prompt& p : asked)
+        out << p.title + QStringLiteral(" | ") + p.text;
+    return out;
+}
+
+bool ScriptedPrompt::askedContaining(const QString& fragment) const {
+    for (const Prompt& p : asked)
+        if (p.text.contains(fragment) || p.title.contains(fragment))
+            return true;
+    return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "PromptService.h"
+
+#include <QList>
+#include <QQueue>
+
+// Answers prompts from a queue (1 = first button, 0 = closed) and records every prompt.
+// With an empty queue it presses the default button, so no test ever blocks.
+class ScriptedPrompt : public PromptService {
+public:
+    int ask(const Prompt& prompt) override;
+    QString openFileName(const QString&, const QString&, const QString&) override;
+    QString saveFileName(const QString&, const QString&, const QString&) override;
+
+    QQueue<int> answers;
+    QQueue<QString> fileAnswers;
+    QList<Prompt> asked;
+
+    // All texts asked so far, one per prompt, "title | text".
+    QStringList texts() const;
+    bool askedContaining(const QString& fragment) const;
+};
