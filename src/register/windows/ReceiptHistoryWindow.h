@@ -1,0 +1,73 @@
+#pragma once
+#include "HistoryLinesModel.h"
+#include "ReceiptHistory.h"
+
+#include <QWidget>
+
+class QCalendarWidget;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The receipt history ("frmBonHistorie"): shown over the register, kept on top, without
+// blocking it. A thin shell over ReceiptHistory.
+class ReceiptHistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiptHistoryWindow(Session& session, QWidget* parent = nullptr);
+
+    ReceiptHistory& history() { return m_history; }
+    // Light red of marked boxes (the stored colour value 12632319).
+    static QColor markColor();
+
+signals:
+    // The window was closed ("beenden" or Escape): the register takes the focus back.
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onEnter(QObject* source);
+    void onSearch();
+    void onDateSearch();
+    void onNumberEdited(const QString& text);
+    void onRowClicked(const QModelIndex& index);
+    void onReprint();
+    void openCalendar(bool forFrom);
+    void onDatePicked(const QDate& date);
+    void render();
+    void mark(QLineEdit* box, bool marked);
+    void focusScanBox();
+
+    Session& m_session;
+    ReceiptHistory m_history;
+    HistoryLinesModel m_linesModel;
+
+    QLineEdit* m_scan = nullptr;
+    QLineEdit* m_number = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_from = nullptr;
+    QLineEdit* m_to = nullptr;
+    QPushButton* m_search = nullptr;
+    QPushButton* m_dateSearch = nullptr;
+    QTableView* m_receiptList = nullptr;
+    QFrame* m_details = nullptr;
+    QLabel* m_detNumber = nullptr;
+    QLabel* m_detDate = nullptr;
+    QLabel* m_detTime = nullptr;
+    QLabel* m_detOperator = nullptr;
+    QLabel* m_detTotal = nullptr;
+    QLabel* m_detCustomer = nullptr;
+    QTableView* m_lineList = nullptr;
+    QLabel* m_error = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_close = nullptr;
+    QFrame* m_calendarPanel = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    bool m_calendarForFrom = true;
+};
