@@ -246,7 +246,7 @@ void ReceiptHistory::pickDate(bool from, const QDate& date) {
 void ReceiptHistory::showDetails(const QString& key, bool byNumber) {
     const QSqlDatabase db = m_session.database->main();
     const ReceiptLoader loader(db, m_session.registerId);
-    const ReceiptHead head = loader.loadReceiptHead(key, byNumber);
+    const ReceiptHeadRecord head = loader.loadReceiptHead(key, byNumber);
     if (!head.found || head.id.isEmpty())
         return;
     m_lines = loader.loadReceiptLines(head.id);

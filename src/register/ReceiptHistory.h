@@ -1,6 +1,6 @@
 #pragma once
 #include "LineRecord.h"
-#include "ReceiptHead.h"
+#include "ReceiptHeadRecord.h"
 #include "ReceiptHistoryModel.h"
 
 #include <QDate>

@@ -48,8 +48,8 @@ QString ReceiptLoader::rateText(double rate) {
     return numberText(rate);
 }
 
-ReceiptHead ReceiptLoader::loadReceiptHead(const QString& key, bool byNumber) const {
-    ReceiptHead h;
+ReceiptHeadRecord ReceiptLoader::loadReceiptHead(const QString& key, bool byNumber) const {
+    ReceiptHeadRecord h;
     const QString k = key.trimmed();
     if (k.isEmpty())
         return h;
@@ -88,9 +88,9 @@ ReceiptHead ReceiptLoader::loadReceiptHead(const QString& key, bool byNumber) co
     h.subtotalDiscount = doubleOrZero(q.value(QStringLiteral("ZWSRabatt")));
     h.tischText = q.value(QStringLiteral("TischText")).toString();
     if (flag(q.value(QStringLiteral("Eingabe"))))
-        h.kind = ReceiptHead::CashIn;
+        h.kind = ReceiptHeadRecord::CashIn;
     else if (flag(q.value(QStringLiteral("Ausgabe"))))
-        h.kind = ReceiptHead::CashOut;
+        h.kind = ReceiptHeadRecord::CashOut;
     const QString reg = q.value(QStringLiteral("KassenID")).toString().trimmed();
     bool numeric = false;
     reg.toLongLong(&numeric);

@@ -1,6 +1,6 @@
 #pragma once
 #include "LineRecord.h"
-#include "ReceiptHead.h"
+#include "ReceiptHeadRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -14,7 +14,7 @@ public:
 
     // byNumber: key is the Rechnungsnr; otherwise the head's ID. Database errors leave the
     // values empty.
-    ReceiptHead loadReceiptHead(const QString& key, bool byNumber) const;
+    ReceiptHeadRecord loadReceiptHead(const QString& key, bool byNumber) const;
     // The lines of the head, ordered by code; consecutive lines with equal code, name and
     // price become one row with the summed quantity.
     LineList loadReceiptLines(const QString& headId) const;

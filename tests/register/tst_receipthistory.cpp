@@ -93,7 +93,7 @@ private slots:
         addReceipt(t, "00007", "2", "2024-03-05 10:11:12", 9, {deposit()}, " ", "", "2");
         const ReceiptLoader loader(t.db->main(), "1");
 
-        const ReceiptHead byNumber = loader.loadReceiptHead("00007", true);
+        const ReceiptHeadRecord byNumber = loader.loadReceiptHead("00007", true);
         QVERIFY(byNumber.found);
         QCOMPARE(byNumber.id, QString::number(id));
         QCOMPARE(byNumber.total, 1.08);

@@ -5,7 +5,7 @@
 
 // A stored receipt head (TBL_BESTELLUNGEN) as the register and the receipt history use it.
 // A head that was not found has found == false and every value empty or 0.
-struct ReceiptHead {
+struct ReceiptHeadRecord {
     enum Kind { Sale = 0, CashIn = 1, CashOut = 2 };
 
     bool found = false;
