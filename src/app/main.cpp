@@ -3,6 +3,7 @@
 #include "HomeFolder.h"
 #include "ProtocolLog.h"
 #include "SettingsStore.h"
+#include "ShippedFiles.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
         err << "Der Programmordner " << home.root() << " kann nicht angelegt werden.\n";
         return 1;
     }
+    ShippedFiles::install(home);
     SettingsStore settings(home);
     Clock clock;
     Database database(settings, clock);

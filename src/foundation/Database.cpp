@@ -9,8 +9,10 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 QAtomicInt g_connectionCounter;
@@ -69,11 +71,19 @@ void Database::closeMain() {
     dropConnection(m_mainName);
 }
 
+QString Database::defaultBusinessPath() const {
+    return m_settings.home().resolve(QStringLiteral("data/db_source.posdb"));
+}
+
+QString Database::trainingPath() const {
+    return m_settings.home().resolve(QStringLiteral("data/db_training.mdb"));
+}
+
 bool Database::openMain(bool trainingMode) {
     const QString conn =
         m_settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBConn")).trimmed();
     if (trainingMode)
-        return openSqliteFile(m_settings.home().resolve(QStringLiteral("data/db_training.mdb")));
+        return openSqliteFile(trainingPath());
     if (!conn.isEmpty()) {
         const QString dsn =
             m_settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBODBCName"));
@@ -87,11 +97,32 @@ bool Database::openMain(bool trainingMode) {
     QString path = m_settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBPath"));
     if (path.trimmed().isEmpty())
         path = QStringLiteral("data/db_source.posdb");
-    return openSqliteFile(m_settings.home().resolve(path));
+    // "DBPass" is kept in the settings, but SQLite files carry no password.
+    // A new database is made only at the till's own place; a "DBPath" that points elsewhere at
+    // nothing (a typing error, a network folder not mounted) fails instead of quietly starting
+    // an empty second database.
+    const QString resolved = m_settings.home().resolve(path);
+    return openSqliteFile(resolved, resolved == defaultBusinessPath());
+}
+
+bool Database::reopenMain(bool trainingMode) {
+    closeMain();
+    return openMain(trainingMode);
+}
+
+QString Database::schemaVersion() const {
+    return Sql::scalar(main(), QStringLiteral("SELECT Value FROM TBL_CONFIG WHERE Setting = ?"),
+                       {QStringLiteral("version")})
+        .toString();
+}
+
+void Database::storeChecksum() {
+    m_settings.writeConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBCheckSum"), m_checksum);
+    m_settings.commitConfig();
 }
 
 bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const QString& path,
-                          bool protocolSchema) {
+                          bool protocolSchema, bool createIfMissing) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         m_lastError = QStringLiteral("'%1' ist keine Datenbank-Datei.").arg(path);
@@ -101,12 +132,38 @@ bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const
         m_lastError = QStringLiteral("Der Ordner '%1' existiert nicht.").arg(info.absolutePath());
         return false;
     }
+    if (!info.exists() && !createIfMissing) {
+        m_lastError = QStringLiteral("Die Datenbank-Datei '%1' gibt es nicht.").arg(path);
+        return false;
+    }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     // Several registers may share one file: wait for a lock instead of failing at once.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open()) {
-        m_lastError = db.lastError().text();
+        m_lastError =
+            QStringLiteral("'%1' kann nicht geöffnet werden: %2").arg(path, db.lastError().text());
+        return false;
+    }
+    // Whether the file is a database at all, and one of the till, is checked before anything
+    // is written to it: a wrong file chosen by mistake stays exactly as it was.
+    const int tables =
+        Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM sqlite_master"), {}, -1).toInt();
+    if (tables < 0) {
+        m_lastError = QStringLiteral("'%1' ist keine Datenbank.").arg(path);
+        db.close();
+        return false;
+    }
+    const QString marker =
+        protocolSchema ? QStringLiteral("tbl_auswertung") : QStringLiteral("tbl_config");
+    if (tables > 0 &&
+        Sql::scalar(db,
+                    QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'table' "
+                                   "AND lower(name) = ?"),
+                    {marker})
+                .toInt() == 0) {
+        m_lastError = QStringLiteral("'%1' ist keine Datenbank der Kasse.").arg(path);
+        db.close();
         return false;
     }
     if (!execAll(db, {QStringLiteral("PRAGMA journal_mode=WAL"),
@@ -125,11 +182,11 @@ bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const
     return true;
 }
 
-bool Database::openSqliteFile(const QString& path) {
+bool Database::openSqliteFile(const QString& path, bool createIfMissing) {
     closeMain();
     const QString name = newConnectionName("main");
     QSqlDatabase db;
-    if (!openSqlite(db, name, path, false)) {
+    if (!openSqlite(db, name, path, false, createIfMissing)) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         return false;
@@ -157,7 +214,8 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
         if (!password.isEmpty())
             db.setPassword(password);
         if (!db.open()) {
-            m_lastError = db.lastError().text();
+            m_lastError = QStringLiteral("Die ODBC-Datenquelle '%1' kann nicht geöffnet werden: %2")
+                              .arg(dsn, db.lastError().text());
         } else if (!m_odbcSchema.isEmpty() &&
                    !execAll(db, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + m_odbcSchema,
                                  QStringLiteral("SET search_path TO ") + m_odbcSchema})) {
@@ -186,10 +244,20 @@ bool Database::openProtocol() {
     const HomeFolder& home = m_settings.home();
     const QString file = home.resolve(QStringLiteral("data/protokol.posdb"));
     const QString spare = home.resolve(QStringLiteral("defaultbackup/protokol.posdb"));
-    const bool firstStart = !FileUtil::fileExists(home.resolve(QStringLiteral("data/config.ini")));
+    // The very first start: nothing of the till is there yet, neither its settings (nor their
+    // copy) nor the spare protocol database.
+    const bool firstStart =
+        !FileUtil::fileExists(home.resolve(QStringLiteral("data/config.ini"))) &&
+        !FileUtil::fileExists(home.resolve(QStringLiteral("defaultbackup/config.temp"))) &&
+        !FileUtil::fileExists(spare);
     if (!FileUtil::fileExists(file)) {
         if (FileUtil::fileExists(spare)) {
-            FileUtil::copyWholeFile(spare, file);
+            if (!FileUtil::copyWholeFile(spare, file)) {
+                m_lastError = QStringLiteral("Die Protokoll-Datenbank '%1' fehlt und kann nicht "
+                                             "aus der Ersatzkopie '%2' wiederhergestellt werden.")
+                                  .arg(file, spare);
+                return false;
+            }
         } else if (!firstStart) {
             m_lastError = QStringLiteral("Die Protokoll-Datenbank '%1' fehlt, und es gibt keine "
                                          "Ersatzkopie in '%2'.")
@@ -199,7 +267,7 @@ bool Database::openProtocol() {
     }
     const QString name = newConnectionName("protocol");
     QSqlDatabase db;
-    if (!openSqlite(db, name, file, true)) {
+    if (!openSqlite(db, name, file, true, true)) {
         m_lastError = QStringLiteral("Die Protokoll-Datenbank '%1' kann nicht geöffnet werden: %2")
                           .arg(file, m_lastError);
         db = QSqlDatabase();
@@ -245,6 +313,46 @@ void Database::rollback() {
         Sql::exec(db, QStringLiteral("ROLLBACK"));
     else
         db.rollback();
+}
+
+bool Database::compactFile(const QString& source, const QString& destination, QString* error) {
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!FileUtil::fileExists(source))
+        return fail(QStringLiteral("Die Datenbank-Datei '%1' gibt es nicht.").arg(source));
+    if (QFileInfo::exists(destination))
+        return fail(QStringLiteral("Die Datei '%1' gibt es schon.").arg(destination));
+    const QString name = newConnectionName("compact");
+    QString message;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(source);
+        // Read-only: compaction never changes the source.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!db.open()) {
+            message = db.lastError().text();
+        } else if (!Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM sqlite_master"))
+                        .isValid()) {
+            message = QStringLiteral("keine Datenbank");
+            db.close();
+        } else {
+            bool ok = false;
+            QSqlQuery q = Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {destination}, &ok);
+            if (!ok)
+                message = Sql::errorText(q);
+            q = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!message.isEmpty()) {
+        QFile::remove(destination);
+        return fail(QStringLiteral("'%1' kann nicht komprimiert werden: %2").arg(source, message));
+    }
+    return true;
 }
 
 bool Database::snapshotTo(const QString& targetPath) {

@@ -23,7 +23,12 @@ public:
 
     // Main connection as the settings say: ODBC when "DBConn" is set and training is off, the
     // training file in training mode, else the file of "DBPath". Replaces an open connection.
+    // A missing file is created (with schema and first-start data) only at the default place
+    // data/db_source.posdb and for the training database.
     bool openMain(bool trainingMode);
+    // Reconnect: closes the main connection (errors ignored) and opens it again, now choosing
+    // the training database when trainingMode is set.
+    bool reopenMain(bool trainingMode);
     void closeMain();
     bool isMainOpen() const;
     QSqlDatabase main() const;
@@ -31,14 +36,30 @@ public:
     // Description of the last failure of openMain()/openProtocol(), for messages.
     QString lastError() const { return m_lastError; }
 
-    // Direct opening, used by openMain() and by tests and tools.
-    bool openSqliteFile(const QString& path);
+    // Direct opening, used by openMain() and by tests and tools. A file that is not an SQLite
+    // database, or a database with tables but without those of the till, is refused untouched.
+    bool openSqliteFile(const QString& path, bool createIfMissing = true);
     bool openOdbc(const QString& dsn, const QString& user, const QString& password);
 
     // Protocol database data/protokol.posdb: restored from defaultbackup/protokol.posdb when
     // missing; created together with its spare at the very first start (no config.ini yet).
     bool openProtocol();
     QSqlDatabase protocol() const;
+
+    // Schema version of the main database (TBL_CONFIG 'version'); "" when missing or on error.
+    QString schemaVersion() const;
+
+    // Writes "DBCheckSum" of "GLOBAL" (the database check sum; nothing computes one, so it is
+    // written empty) and commits the settings.
+    void storeChecksum();
+
+    // Compacts the SQLite database file source into the new file destination, which must not
+    // exist. The source is opened read-only and never changed. False with a German description
+    // in *error on failure; a partly written destination is removed.
+    static bool compactFile(const QString& source, const QString& destination, QString* error);
+
+    QString defaultBusinessPath() const;
+    QString trainingPath() const;
 
     // Tests: every ODBC connection of this object works in this PostgreSQL schema (created
     // when missing), so test cases on one server never see each other's rows.
@@ -57,7 +78,7 @@ public:
 
 private:
     bool openSqlite(QSqlDatabase& db, const QString& connectionName, const QString& path,
-                    bool protocolSchema);
+                    bool protocolSchema, bool createIfMissing);
 
     SettingsStore& m_settings;
     const Clock& m_clock;
@@ -66,6 +87,7 @@ private:
     Engine m_engine = Engine::SQLite;
     QString m_lastError;
     QString m_odbcSchema;
+    QString m_checksum; // the database check sum text; no operation of the till sets it
 };
 
 // RAII write transaction on the main connection: rolls back unless commit() succeeded.

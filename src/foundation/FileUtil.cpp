@@ -19,7 +19,16 @@ bool FileUtil::readWholeFile(const QString& path, QByteArray* bytes) {
     return f.error() == QFileDevice::NoError;
 }
 
+bool FileUtil::isWriteProtected(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
 bool FileUtil::writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    // A file marked read-only stays as it is, as it would on the shop's old system; the rename
+    // below would otherwise replace it regardless of its permissions.
+    if (path.isEmpty() || isWriteProtected(path))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;

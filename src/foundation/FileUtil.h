@@ -8,8 +8,12 @@ bool fileExists(const QString& path);
 // Copies the whole source file over the target. The target is replaced atomically (temporary
 // file + rename), so a crash or a full disk never leaves it truncated; false on any error.
 bool copyWholeFile(const QString& source, const QString& target);
-// Writes bytes to path through a temporary file renamed over the target.
+// Writes bytes to path through a temporary file renamed over the target. False when the
+// folder is missing or not writable, the target is write-protected, or any write fails; the
+// old file is then left whole.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// True when the file exists and its owner may not write it (the read-only mark).
+bool isWriteProtected(const QString& path);
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const QString& path, QByteArray* bytes);
 } // namespace FileUtil

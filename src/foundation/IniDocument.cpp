@@ -23,9 +23,14 @@ QString trimSpaces(const QString& s) {
 void IniDocument::setFilename(const QString& path) {
     m_path = path;
     m_sections.clear();
-    QByteArray bytes;
-    if (!FileUtil::fileExists(path) || !FileUtil::readWholeFile(path, &bytes))
+    m_unreadable = false;
+    if (!FileUtil::fileExists(path))
         return;
+    QByteArray bytes;
+    if (!FileUtil::readWholeFile(path, &bytes)) {
+        m_unreadable = true;
+        return;
+    }
     parse(bytes);
 }
 
@@ -71,7 +76,8 @@ QByteArray IniDocument::serialize() const {
 }
 
 bool IniDocument::updateFile() const {
-    if (m_path.isEmpty())
+    // A file that is there but could not be read is never replaced by what little is in memory.
+    if (m_path.isEmpty() || m_unreadable)
         return false;
     return FileUtil::writeFileAtomically(m_path, serialize());
 }

@@ -10,7 +10,8 @@ public:
     IniDocument() = default;
     explicit IniDocument(const QString& path) { setFilename(path); }
 
-    // Clears the document and loads the file; a missing file gives an empty document.
+    // Clears the document and loads the file; a missing file gives an empty document. So does a
+    // file that exists but cannot be read; updateFile() then refuses to overwrite it.
     void setFilename(const QString& path);
     QString filename() const { return m_path; }
 
@@ -27,7 +28,8 @@ public:
     QString valueName(const QString& section, int index) const; // 1-based
 
     // Writes the whole document (Windows-1252, CR LF) over filename(), through a temporary
-    // file, so a failure never leaves the old file truncated. False when it could not.
+    // file, so a failure never leaves the old file truncated. False when it could not (also for
+    // a file that could not be read when it was loaded, or that is marked read-only).
     bool updateFile() const;
 
     // Parses text as the loader does (exposed for tests and for documents that are not files).
@@ -50,4 +52,5 @@ private:
 
     QString m_path;
     QList<Section> m_sections;
+    bool m_unreadable = false;
 };

@@ -79,13 +79,13 @@ bool SettingsStore::commitConfig() {
     return FileUtil::copyWholeFile(path(File::Config), m_home.resolve(QLatin1String(kCommitTemp)));
 }
 
-void SettingsStore::fillConfigDefaults() {
+bool SettingsStore::fillConfigDefaults() {
     m_config.setFilename(path(File::Config));
     for (const ConfigDefault& d : ConfigDefaults::table(m_home)) {
         m_config.addSection(d.section);
         m_config.addValue(d.section, d.key, d.value);
     }
-    m_config.updateFile();
+    return m_config.updateFile();
 }
 
 void SettingsStore::ensureConfigFile() {

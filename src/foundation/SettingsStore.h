@@ -22,7 +22,9 @@ public:
     bool writeConfigValue(const QString& section, const QString& key, const QString& value);
     // Writes the document as last loaded and refreshes backupdata/backupconfig.temp.
     bool commitConfig();
-    void fillConfigDefaults();
+    // Adds every missing key of the default table at the end of its section; false when the
+    // file could not be written.
+    bool fillConfigDefaults();
     // Restores config.ini from defaultbackup/config.temp when missing, then fills defaults.
     void ensureConfigFile();
     // Start-up: ensureConfigFile() plus the commit copy when it does not exist yet.

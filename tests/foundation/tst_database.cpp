@@ -1,9 +1,35 @@
+#include "DateFormats.h"
+#include "FileUtil.h"
 #include "FirstStartData.h"
 #include "OperatorCode.h"
+#include "SettingsCipher.h"
 #include "Sql.h"
 #include "TestHome.h"
 
+#include <QFile>
+#include <QSqlQuery>
 #include <QTest>
+
+namespace {
+QByteArray fileBytes(const QString& path) {
+    QByteArray b;
+    FileUtil::readWholeFile(path, &b);
+    return b;
+}
+
+// Makes an SQLite file with one table that is not the till's.
+void makeForeignDatabase(const QString& path) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        Sql::exec(db, "CREATE TABLE kunden (name TEXT)");
+        Sql::exec(db, "INSERT INTO kunden VALUES ('Meier')");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
+}
+} // namespace
 
 class TstDatabase : public QObject {
     Q_OBJECT
@@ -19,11 +45,209 @@ private slots:
                              {OperatorCode::hashFor(db, FirstStartData::kCashierCode)})
                      .toInt(),
                  2);
+        // Codes are never stored in the clear.
+        QCOMPARE(Sql::scalar(db, "SELECT Count(*) FROM TBL_PERSONAL WHERE Password IN (?, ?, ?)",
+                             {FirstStartData::kAdminCode, FirstStartData::kCashierCode,
+                              FirstStartData::kTrainingCode})
+                     .toInt(),
+                 0);
         QCOMPARE(
             Sql::scalar(db, "SELECT EAN_CPREFIX FROM TBL_CODE WHERE EAN_TYPE = ?", {6}).toString(),
             FirstStartData::kVoucherPrefix);
+        QCOMPARE(t.db->schemaVersion(), QString("4.5.12"));
         const qint64 id = Sql::insert(db, "TBL_ORDERS", {{"O_PERSONAL", "2"}, {"O_NR", 0}}, "OID");
         QVERIFY(id > 0);
+    }
+
+    void dataSurvivesReopening_data() { TestHome::addEngineRows(); }
+    void dataSurvivesReopening() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QVERIFY(
+            Sql::insertRow(t.db->main(), "TBL_PFAND", {{"Pf_name", "Test"}, {"Pf_preis", 0.5}}));
+        QVERIFY(t.db->reopenMain(false));
+        // Reopening neither recreates the first-start data nor loses rows.
+        QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PFAND").toInt(), 6);
+        QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PERSONAL").toInt(), 3);
+    }
+
+    void trainingModeUsesTheTrainingFile_data() { TestHome::addEngineRows(); }
+    void trainingModeUsesTheTrainingFile() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QVERIFY(Sql::insertRow(t.db->main(), "TBL_PFAND", {{"Pf_name", "Echt"}}));
+        // Also with "DBConn" set, training goes to the training file.
+        QVERIFY(t.db->reopenMain(true));
+        QCOMPARE(t.db->engine(), Database::Engine::SQLite);
+        QCOMPARE(t.db->main().databaseName(), t.path("data/db_training.mdb"));
+        QCOMPARE(
+            Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PFAND WHERE Pf_name = ?", {"Echt"})
+                .toInt(),
+            0);
+        QVERIFY(t.db->reopenMain(false));
+        QCOMPARE(
+            Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PFAND WHERE Pf_name = ?", {"Echt"})
+                .toInt(),
+            1);
+    }
+
+    void badDatabasePathsAreRefusedUntouched_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text file") << "text"
+                                   << "keine Datenbank";
+        QTest::newRow("binary file") << "binary"
+                                     << "keine Datenbank";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "keine Datenbank der Kasse";
+        QTest::newRow("missing file elsewhere") << "missing"
+                                                << "gibt es nicht";
+        QTest::newRow("missing folder") << "nofolder"
+                                        << "existiert nicht";
+        QTest::newRow("a folder") << "folder"
+                                  << "keine Datenbank-Datei";
+    }
+    void badDatabasePathsAreRefusedUntouched() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QString path = t.path("other/kasse.mdb");
+        QDir().mkpath(t.path("other"));
+        if (kind == "text")
+            QVERIFY(FileUtil::writeFileAtomically(path, "Das ist keine Datenbank.\r\n"));
+        else if (kind == "binary")
+            QVERIFY(FileUtil::writeFileAtomically(path, QByteArray(5000, '\xAB')));
+        else if (kind == "foreign")
+            makeForeignDatabase(path);
+        else if (kind == "nofolder")
+            path = t.path("nirgends/kasse.mdb");
+        else if (kind == "folder")
+            path = t.path("other");
+        const QByteArray before = fileBytes(path);
+        QVERIFY(t.settings->writeConfigValue("GLOBAL", "DBPath", path));
+        QVERIFY(!t.db->openMain(false));
+        QVERIFY2(t.db->lastError().contains(message), qPrintable(t.db->lastError()));
+        QVERIFY(!t.db->isMainOpen());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QFile::exists(path + "-wal"), false);
+        if (kind == "missing" || kind == "nofolder")
+            QVERIFY(!QFile::exists(path));
+    }
+
+    void missingDataSource() {
+        if (!TestHome::engines().contains("odbc"))
+            QSKIP("no ODBC data source in this run");
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("GLOBAL", "DBConn", "ODBC");
+        t.settings->writeConfigValue("GLOBAL", "DBODBCName", "gibt_es_nicht");
+        QVERIFY(!t.db->openMain(false));
+        QVERIFY2(t.db->lastError().contains("Die ODBC-Datenquelle 'gibt_es_nicht'"),
+                 qPrintable(t.db->lastError()));
+        t.settings->writeConfigValue("GLOBAL", "DBODBCName", "");
+        QVERIFY(!t.db->openMain(false));
+        QVERIFY(t.db->lastError().contains("keine ODBC-Datenquelle"));
+    }
+
+    void compaction() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QVERIFY(Sql::insertRow(t.db->main(), "TBL_PFAND", {{"Pf_name", "Kiste"}}));
+        const QString source = t.path("data/db_source.posdb");
+        const QString target = t.path("data/~tmp_db_source.posdb");
+        QString error;
+        QVERIFY2(Database::compactFile(source, target, &error), qPrintable(error));
+        QVERIFY(t.db->openSqliteFile(target, false));
+        QCOMPARE(
+            Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PFAND WHERE Pf_name = ?", {"Kiste"})
+                .toInt(),
+            1);
+        t.db->closeMain();
+
+        // The destination must not exist; it is left as it is.
+        QVERIFY(FileUtil::writeFileAtomically(t.path("data/busy"), "keine Datenbank"));
+        QVERIFY(!Database::compactFile(source, t.path("data/busy"), &error));
+        QVERIFY(error.contains("gibt es schon"));
+        QCOMPARE(fileBytes(t.path("data/busy")), QByteArray("keine Datenbank"));
+        // A source that is not a database leaves no destination behind.
+        QVERIFY(!Database::compactFile(t.path("data/busy"), t.path("data/out"), &error));
+        QVERIFY(!QFile::exists(t.path("data/out")));
+        QVERIFY(!Database::compactFile(t.path("data/none"), t.path("data/out"), &error));
+    }
+
+    void checksumIsStoredAndCommitted() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.db->storeChecksum();
+        QVERIFY(IniDocument(t.path("data/config.ini")).valueExists("GLOBAL", "DBCheckSum"));
+        QVERIFY(IniDocument(t.path("backupdata/backupconfig.temp"))
+                    .valueExists("GLOBAL", "DBCheckSum"));
+    }
+
+    void protocolEntries() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.protocol->write(QString::fromUtf8("Bediener abmelden 2"));
+        QSqlQuery q = Sql::exec(t.db->protocol(), "SELECT Datum, Aktion, Checkprotocol FROM "
+                                                  "TBL_AUSWERTUNG ORDER BY ID DESC");
+        QVERIFY(q.next());
+        QCOMPARE(q.value("Datum").toString(), QString("05.03.2024 14:07:31"));
+        QCOMPARE(q.value("Aktion").toString(), QString("Bediener abmelden 2"));
+        // ddmmyyyyhhnnss + length of the action, enciphered with the protocol key.
+        QCOMPARE(SettingsCipher::decipher(q.value("Checkprotocol").toString(),
+                                          t.settings->protocolKey()),
+                 QString::number(5032024140731LL + 19));
+        QCOMPARE(ProtocolLog::checkValue("31.12.2024 23:59:59", "", 7),
+                 SettingsCipher::encipher("31122024235959", 7));
+    }
+
+    void protocolDatabaseMend() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString file = t.path("data/protokol.posdb");
+        const QString spare = t.path("defaultbackup/protokol.posdb");
+        // The first start made both.
+        QVERIFY(QFile::exists(file));
+        QVERIFY(QFile::exists(spare));
+        t.protocol->write("vorher");
+
+        t.db.reset(); // closes the fixture's connections
+        auto removeProtocol = [&] {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(file + QLatin1String(suffix));
+            return !QFile::exists(file);
+        };
+
+        // Missing: restored from the spare copy.
+        QVERIFY(removeProtocol());
+        {
+            Database d(*t.settings, *t.clock);
+            QVERIFY2(d.openProtocol(), qPrintable(d.lastError()));
+            QVERIFY(QFile::exists(file));
+        }
+
+        // Missing together with the spare: a German message, no new empty protocol.
+        QVERIFY(removeProtocol());
+        QVERIFY(QFile::remove(spare));
+        {
+            Database d(*t.settings, *t.clock);
+            QVERIFY(!d.openProtocol());
+            QVERIFY2(d.lastError().contains("fehlt"), qPrintable(d.lastError()));
+            QVERIFY(!QFile::exists(file));
+        }
+
+        // Not a database: a message, the file stays as it is.
+        QVERIFY(FileUtil::writeFileAtomically(file, "kaputt"));
+        {
+            Database d(*t.settings, *t.clock);
+            QVERIFY(!d.openProtocol());
+            QVERIFY2(d.lastError().contains("kann nicht geöffnet werden"),
+                     qPrintable(d.lastError()));
+        }
+        QCOMPARE(fileBytes(file), QByteArray("kaputt"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "TestHome.h"
 
+#include "ShippedFiles.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -32,6 +34,7 @@ TestHome::TestHome(const QString& engine, const QDateTime& now) {
     }
     home = HomeFolder(m_dir.path());
     home.ensureFolders();
+    ShippedFiles::install(home);
     settings = std::make_unique<SettingsStore>(home);
     clock = std::make_unique<FixedClock>(now);
     db = std::make_unique<Database>(*settings, *clock);
