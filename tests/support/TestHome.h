@@ -30,6 +30,9 @@ public:
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
     QString path(const QString& relative) const { return home.resolve(relative); }
+    // The PostgreSQL schema of an "odbc" fixture ("" for "sqlite"); other processes that set
+    // it with Database::setOdbcSchema work on the same tables.
+    QString odbcSchema() const { return m_schema; }
 
     HomeFolder home;
     std::unique_ptr<SettingsStore> settings;

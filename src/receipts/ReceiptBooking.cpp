@@ -1,0 +1,579 @@
+#include "ReceiptBooking.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DateFormats.h"
+#include "Money.h"
+#include "ProtocolLog.h"
+#include "Session.h"
+#include "SettingsCipher.h"
+#include "SettingsStore.h"
+#include "Sql.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString kNotBooked = QStringLiteral(
+    "Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon erneut "
+    "drucken.");
+
+// Line kinds that are not article numbers: they change no stock.
+bool sellsArticle(const QString& plu) {
+    static const QStringList notArticles = {
+        QStringLiteral("GSA"), QStringLiteral("GS"),   QStringLiteral("KRT"),
+        QStringLiteral("ART"), QStringLiteral("ZWRT"), QStringLiteral("FREE"),
+        QStringLiteral("STR"), QStringLiteral("STO"),  QStringLiteral("PF"),
+        QStringLiteral("PFA"), QStringLiteral("LG")};
+    return !plu.isEmpty() && !notArticles.contains(plu);
+}
+
+// A cell read as a number ("1.234,56", "0,25", "19", "10.7"); 0 when empty or not a number.
+double numberOf(const QString& text) {
+    double v = 0;
+    return Money::parse(text, &v) ? v : 0.0;
+}
+
+qint64 wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+// Text columns that are written as "" when empty (never NULL).
+QString text(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+bool allDigits(const QString& s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// Accounting keys of one VAT key.
+struct TaxAccounts {
+    QString taxKey, account, contraAccount;
+};
+
+// Everything a booking reads besides its lines, looked up once per booking.
+class Lookups {
+public:
+    explicit Lookups(const QSqlDatabase& db) : m_db(db) {}
+
+    int keyForRate(double rate) {
+        if (rate == 0)
+            return 0;
+        auto it = m_keyOfRate.constFind(rate);
+        if (it != m_keyOfRate.constEnd())
+            return *it;
+        const int key =
+            Sql::scalar(m_db, QStringLiteral("SELECT UST_SCHLUESSEL FROM TBL_TAX WHERE Tax = ?"),
+                        {rate}, 0)
+                .toInt();
+        m_keyOfRate.insert(rate, key);
+        return key;
+    }
+
+    TaxAccounts accounts(int key) {
+        auto it = m_accounts.constFind(key);
+        if (it != m_accounts.constEnd())
+            return *it;
+        TaxAccounts a;
+        QSqlQuery q = Sql::exec(m_db,
+                                QStringLiteral("SELECT TaxKey, Taxkonto, Taxgegenkonto FROM "
+                                               "TBL_TAX WHERE UST_SCHLUESSEL = ?"),
+                                {key});
+        if (q.next()) {
+            a.taxKey = q.value(0).toString();
+            a.account = q.value(1).toString();
+            a.contraAccount = q.value(2).toString();
+        }
+        m_accounts.insert(key, a);
+        return a;
+    }
+
+private:
+    QSqlDatabase m_db;
+    QHash<double, int> m_keyOfRate;
+    QHash<int, TaxAccounts> m_accounts;
+};
+
+// A statement that must run for the booking to go on.
+bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args, QString* error) {
+    bool ok = false;
+    QSqlQuery q = Sql::exec(db, sql, args, &ok);
+    if (!ok)
+        *error = Sql::errorText(q);
+    return ok;
+}
+
+// Rows of one table written with one statement per chunk: every round trip to a database
+// server costs more than the rows it carries.
+class RowBatch {
+public:
+    RowBatch(QString table, QStringList columns)
+        : m_table(std::move(table)), m_columns(std::move(columns)) {}
+    void add(const QVariantList& values) { m_rows << values; }
+    bool write(const QSqlDatabase& db, QString* error) const {
+        constexpr int kRowsPerStatement = 100;
+        const QString group =
+            QLatin1Char('(') +
+            QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+            QLatin1Char(')');
+        for (qsizetype from = 0; from < m_rows.size(); from += kRowsPerStatement) {
+            const qsizetype count = qMin<qsizetype>(kRowsPerStatement, m_rows.size() - from);
+            QVariantList args;
+            for (qsizetype i = 0; i < count; ++i)
+                args << m_rows.at(from + i);
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                    .arg(m_table, m_columns.join(QLatin1Char(',')),
+                                         QStringList(count, group).join(QLatin1Char(',')));
+            if (!run(db, sql, args, error))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+};
+} // namespace
+
+ReceiptBooking::ReceiptBooking(Session& session) : m_session(session) {}
+
+QString ReceiptBooking::nextReceiptNumber(const QString& last) {
+    const QString digits = last.trimmed();
+    if (!allDigits(digits))
+        return {};
+    bool ok = false;
+    const quint64 value = digits.toULongLong(&ok);
+    if (!ok)
+        return {};
+    QString next = QString::number(value + 1);
+    if (next.size() < digits.size())
+        next = next.rightJustified(digits.size(), QLatin1Char('0'));
+    return next;
+}
+
+QString ReceiptBooking::headCheckValue(const QString& receiptNumber, const QDateTime& time,
+                                       int key) {
+    return SettingsCipher::encipher(receiptNumber + time.toString(QStringLiteral("ddMMyyyyHHmmss")),
+                                    key);
+}
+
+QString ReceiptBooking::lineCheckValue(const QString& unitPrice, const QString& name, int key) {
+    return SettingsCipher::encipher(unitPrice + name.left(50), key);
+}
+
+bool ReceiptBooking::allocate(const QSqlDatabase& db, const QDateTime& now, QString* number,
+                              QString* error) {
+    // On SQLite the write transaction already holds the database's write lock. On PostgreSQL
+    // the table lock makes every other booking wait here until this transaction ends; it also
+    // covers the very first number, when there is no row to lock yet.
+    if (m_session.database->engine() == Database::Engine::Odbc &&
+        !run(db, QStringLiteral("LOCK TABLE tbl_BonNr IN EXCLUSIVE MODE"), {}, error))
+        return false;
+
+    bool ok = false;
+    QString last;
+    int rows = 0;
+    {
+        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT BonNr FROM tbl_BonNr"), {}, &ok);
+        if (!ok) {
+            *error = Sql::errorText(q);
+            return false;
+        }
+        while (q.next()) {
+            ++rows;
+            const QString v = q.value(0).toString().trimmed();
+            // Every row holds the same number; the widest, then largest, wins otherwise.
+            if (last.isEmpty() || v.size() > last.size() || (v.size() == last.size() && v > last))
+                last = v;
+        }
+    }
+    if (last.isEmpty()) {
+        // No number recorded yet: go on from the highest stored receipt. Numbers only grow
+        // wider, so the longest text is the highest number (a plain MAX of the text would put
+        // 99999 above 100000).
+        QSqlQuery q = Sql::exec(db,
+                                QStringLiteral("SELECT Rechnungsnr FROM TBL_BESTELLUNGEN WHERE "
+                                               "Rechnungsnr IS NOT NULL ORDER BY "
+                                               "LENGTH(Rechnungsnr) DESC, Rechnungsnr DESC"),
+                                {}, &ok);
+        if (!ok) {
+            *error = Sql::errorText(q);
+            return false;
+        }
+        while (q.next()) {
+            const QString v = q.value(0).toString().trimmed();
+            if (allDigits(v)) {
+                last = v;
+                break;
+            }
+        }
+        if (last.isEmpty())
+            last = QStringLiteral("00000");
+    }
+    *number = nextReceiptNumber(last);
+    if (number->isEmpty()) {
+        *error = QStringLiteral("Die letzte Bonnummer \"%1\" ist keine Zahl.").arg(last);
+        return false;
+    }
+    const QString date = DateFormats::toDb(now);
+    if (rows == 0)
+        return run(db, QStringLiteral("INSERT INTO tbl_BonNr (BonNr, Date) VALUES (?, ?)"),
+                   {*number, date}, error);
+    return run(db, QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"), {*number, date},
+               error);
+}
+
+QString ReceiptBooking::allocateReceiptNumber() {
+    Database& database = *m_session.database;
+    if (!database.isMainOpen())
+        return {};
+    WriteTransaction tx(database);
+    if (!tx.isActive())
+        return {};
+    QString number;
+    QString error;
+    if (!allocate(database.main(), m_session.clock->now(), &number, &error))
+        return {};
+    return tx.commit() ? number : QString();
+}
+
+BookingResult ReceiptBooking::bookSale(const QString& receiptNumber, const QString& operatorId,
+                                       bool paid, const QString& voucherCode,
+                                       const QString& tenderedText, qint16 unusedFlag,
+                                       const QString& customerText, qint32 customerAddressId,
+                                       qint32 customerId, double customerDiscount,
+                                       double subtotalDiscount, const QString& pickupDate,
+                                       const LineList& lines) {
+    SaleDetails sale;
+    sale.operatorId = operatorId;
+    sale.paid = paid;
+    sale.voucherCode = [voucherCode](const QString&) { return voucherCode; };
+    sale.tenderedText = tenderedText;
+    sale.unusedFlag = unusedFlag;
+    sale.customerText = customerText;
+    sale.customerAddressId = customerAddressId;
+    sale.customerId = customerId;
+    sale.customerDiscount = customerDiscount;
+    sale.subtotalDiscount = subtotalDiscount;
+    sale.pickupDate = pickupDate;
+    if (receiptNumber.trimmed().isEmpty()) {
+        BookingResult r;
+        r.message = kNotBooked;
+        r.detail = QStringLiteral("Es wurde keine Bonnummer vergeben.");
+        return r;
+    }
+    return book(receiptNumber, sale, lines);
+}
+
+BookingResult ReceiptBooking::bookReceipt(const LineList& lines, const SaleDetails& sale) {
+    return book(QString(), sale, lines);
+}
+
+BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails& sale,
+                                   const LineList& lines) {
+    BookingResult r;
+    r.message = kNotBooked;
+    Database& database = *m_session.database;
+    if (!database.isMainOpen()) {
+        r.detail = QStringLiteral("Keine Verbindung zur Datenbank.");
+        return r;
+    }
+    const bool anyLine = std::any_of(lines.cbegin(), lines.cend(),
+                                     [](const LineRecord& l) { return !l.isDisplayOnly(); });
+    if (!anyLine) {
+        r.message = QStringLiteral("Der Bon hat keine Positionen.");
+        return r;
+    }
+    const QSqlDatabase db = database.main();
+    const QDateTime now = m_session.clock->now();
+    const QString nowDb = DateFormats::toDb(now);
+    const int key = m_session.settings->receiptKey();
+    const qint64 inProgress = m_session.receiptInProgress;
+
+    WriteTransaction tx(database);
+    if (!tx.isActive()) {
+        r.detail = db.lastError().text();
+        if (r.detail.trimmed().isEmpty())
+            r.detail = QStringLiteral("Die Datenbank ist gesperrt.");
+        return r;
+    }
+
+    // A receipt in progress that was booked before is not booked again.
+    if (inProgress != 0) {
+        const QString booked =
+            Sql::scalar(db, QStringLiteral("SELECT O_TEXT FROM TBL_ORDERS WHERE OID = ?"),
+                        {inProgress})
+                .toString()
+                .trimmed();
+        if (!booked.isEmpty()) {
+            QSqlQuery q = Sql::exec(db,
+                                    QStringLiteral("SELECT ID, Summe, TischText FROM "
+                                                   "TBL_BESTELLUNGEN WHERE Rechnungsnr = ? "
+                                                   "ORDER BY ID DESC"),
+                                    {booked});
+            if (q.next()) {
+                r.ok = true;
+                r.alreadyBooked = true;
+                r.receiptNumber = booked;
+                r.headId = q.value(0).toLongLong();
+                r.totalCents = Money::toCents(q.value(1).toDouble());
+                r.voucherCode = q.value(2).toString();
+                r.message.clear();
+                return r;
+            }
+            // The mark names no stored receipt: book the lines as usual.
+        }
+    }
+
+    QString number = givenNumber.trimmed();
+    if (number.isEmpty() && !allocate(db, now, &number, &r.detail))
+        return r;
+    r.receiptNumber = number;
+
+    // Receipt start: the first line of the receipt in progress.
+    QString start;
+    if (inProgress != 0) {
+        const QDateTime first = DateFormats::fromDb(
+            Sql::scalar(db, QStringLiteral("SELECT MIN(tpDate) FROM TBL_TEMP WHERE tpBonID = ?"),
+                        {inProgress})
+                .toString());
+        if (first.isValid())
+            start = DateFormats::isoSeconds(first);
+    }
+    if (start.isEmpty())
+        start = DateFormats::isoSeconds(now);
+
+    qint64 totalCents = 0;
+    for (const LineRecord& l : lines)
+        if (!l.cell(LineRecord::LineTotal).isEmpty())
+            totalCents += Money::toCents(numberOf(l.cell(LineRecord::LineTotal)));
+    r.totalCents = totalCents;
+    r.voucherCode = sale.voucherCode ? sale.voucherCode(number) : QString();
+    const QString operatorId = text(sale.operatorId);
+    const QString registerId = text(m_session.registerId);
+
+    const qint64 headId =
+        Sql::insert(db, QStringLiteral("TBL_BESTELLUNGEN"),
+                    {{QStringLiteral("Rechnungsnr"), number},
+                     {QStringLiteral("PersonalID"), operatorId},
+                     {QStringLiteral("Datum"), nowDb},
+                     {QStringLiteral("Artikel"), QStringLiteral(" ")},
+                     {QStringLiteral("Summe"), Money::fromCents(totalCents)},
+                     {QStringLiteral("Gegeben"), numberOf(sale.tenderedText)},
+                     {QStringLiteral("Bezahlt"), sale.paid ? 1 : 0},
+                     {QStringLiteral("Cashmode"), QStringLiteral("")},
+                     {QStringLiteral("KUNDENID"), qint64(sale.customerId)},
+                     {QStringLiteral("KundenText"), text(sale.customerText)},
+                     {QStringLiteral("aStorno"), 0},
+                     {QStringLiteral("KUNDENLAID"), qint64(sale.customerAddressId)},
+                     {QStringLiteral("KundenRabatt"), sale.customerDiscount},
+                     {QStringLiteral("ZWSRabatt"), sale.subtotalDiscount},
+                     {QStringLiteral("KassenID"), registerId},
+                     {QStringLiteral("sAbholdatum"), text(sale.pickupDate)},
+                     {QStringLiteral("CASHNr"), 0},
+                     {QStringLiteral("Checkprotocol"), headCheckValue(number, now, key)},
+                     {QStringLiteral("BON_START"), start},
+                     {QStringLiteral("BON_ENDE"), DateFormats::isoSeconds(now)},
+                     {QStringLiteral("TischText"), text(r.voucherCode)}});
+    if (headId <= 0) {
+        r.detail = db.lastError().text();
+        return r;
+    }
+
+    Lookups lookups(db);
+    RowBatch lineRows(QStringLiteral("TBL_VWAREN"), {QStringLiteral("PLU"),
+                                                     QStringLiteral("PRODNAME"),
+                                                     QStringLiteral("ProdTax"),
+                                                     QStringLiteral("ProdPrice"),
+                                                     QStringLiteral("PRODVOL"),
+                                                     QStringLiteral("date"),
+                                                     QStringLiteral("KellnerID"),
+                                                     QStringLiteral("BonNr"),
+                                                     QStringLiteral("Storno"),
+                                                     QStringLiteral("CatID"),
+                                                     QStringLiteral("ArtRabatt"),
+                                                     QStringLiteral("KundenRabatt"),
+                                                     QStringLiteral("ZWSRabatt"),
+                                                     QStringLiteral("prodEAN"),
+                                                     QStringLiteral("Option1"),
+                                                     QStringLiteral("OPTION2"),
+                                                     QStringLiteral("ProdSerienNr"),
+                                                     QStringLiteral("Leergut"),
+                                                     QStringLiteral("ProdNameZusatz"),
+                                                     QStringLiteral("StornoMenge"),
+                                                     QStringLiteral("KassenID"),
+                                                     QStringLiteral("Cashmethode"),
+                                                     QStringLiteral("Checkprotocol"),
+                                                     QStringLiteral("StornoID"),
+                                                     QStringLiteral("Taxzeichen"),
+                                                     QStringLiteral("TaxKey"),
+                                                     QStringLiteral("Taxkonto"),
+                                                     QStringLiteral("Taxgegenkonto"),
+                                                     QStringLiteral("ProdTaxID")});
+    RowBatch emptiesRows(QStringLiteral("tbl_leergut"),
+                         {QStringLiteral("Pf_ID"), QStringLiteral("Pf_name"),
+                          QStringLiteral("Lg_preis"), QStringLiteral("Lg_menge")});
+
+    for (const LineRecord& l : lines) {
+        if (l.isDisplayOnly())
+            continue;
+        const QString plu = text(l.plu());
+        const bool secondRate = l.cell(LineRecord::TaxMode).trimmed() == QLatin1String("1");
+        const double rate = numberOf(l.cell(secondRate ? LineRecord::Rate2 : LineRecord::Rate));
+        const QString keyText = l.cell(secondRate ? LineRecord::TaxKey2 : LineRecord::TaxKey1);
+        int vatKey = int(wholeNumber(keyText));
+        if (vatKey == 0 && !keyText.trimmed().isEmpty())
+            vatKey = lookups.keyForRate(rate);
+        const TaxAccounts accounts = lookups.accounts(vatKey);
+        const double unitPrice = Money::round2(numberOf(l.cell(LineRecord::UnitPrice)));
+        const double quantity = numberOf(l.cell(LineRecord::Quantity));
+        const QString name = text(l.cell(LineRecord::Name));
+        const QString ean = text(l.cell(LineRecord::Ean));
+
+        QString cashMethod = text(r.voucherCode);
+        if (plu == QLatin1String("GSA")) {
+            // The payment mode of the receipt that sold the gift voucher.
+            cashMethod = ean.isEmpty() ? QStringLiteral("")
+                                       : text(Sql::scalar(db,
+                                                          QStringLiteral("SELECT Cashmode FROM "
+                                                                         "TBL_BESTELLUNGEN WHERE "
+                                                                         "Rechnungsnr = ?"),
+                                                          {ean})
+                                                  .toString());
+        }
+        lineRows.add({plu,
+                      name,
+                      rate,
+                      unitPrice,
+                      quantity,
+                      nowDb,
+                      operatorId,
+                      headId,
+                      int(wholeNumber(l.cell(LineRecord::Storno))),
+                      int(wholeNumber(l.cell(LineRecord::Category))),
+                      numberOf(l.cell(LineRecord::ARabatt)),
+                      numberOf(l.cell(LineRecord::KundenRabatt)),
+                      numberOf(l.cell(LineRecord::ZwsRabatt)),
+                      ean,
+                      text(l.cell(LineRecord::Option1)),
+                      text(l.cell(LineRecord::Option2)),
+                      text(l.cell(LineRecord::SerialNumber)),
+                      wholeNumber(l.cell(LineRecord::Leergut)),
+                      text(l.cell(LineRecord::NameExtra)),
+                      0.0,
+                      registerId,
+                      cashMethod,
+                      lineCheckValue(Money::format(unitPrice), name, key),
+                      0,
+                      QStringLiteral("H"),
+                      text(accounts.taxKey),
+                      text(accounts.account),
+                      text(accounts.contraAccount),
+                      vatKey});
+
+        if (sellsArticle(plu)) {
+            // An article number that is not a number names no article: no stock changes.
+            bool isId = false;
+            const qint64 articleId = plu.trimmed().toLongLong(&isId);
+            if (isId) {
+                const QString stock =
+                    QStringLiteral("UPDATE tbl_artikel SET bestand = bestand - ? WHERE ID = ?");
+                const bool isSet =
+                    Sql::scalar(db,
+                                QStringLiteral("SELECT setArtikel FROM tbl_artikel WHERE ID = ?"),
+                                {articleId}, 0)
+                        .toInt() == 1;
+                if (isSet) {
+                    QList<QPair<qint64, double>> parts;
+                    {
+                        bool ok = false;
+                        QSqlQuery q = Sql::exec(db,
+                                                QStringLiteral("SELECT aSetID, aMenge FROM "
+                                                               "TBL_ARTIKELSET WHERE aID = ?"),
+                                                {articleId}, &ok);
+                        if (!ok) {
+                            r.detail = Sql::errorText(q);
+                            return r;
+                        }
+                        while (q.next())
+                            parts.append({q.value(0).toLongLong(), q.value(1).toDouble()});
+                    }
+                    for (const auto& part : parts)
+                        if (!run(db, stock, {quantity * part.second, part.first}, &r.detail))
+                            return r;
+                }
+                if (!run(db, stock, {quantity, articleId}, &r.detail))
+                    return r;
+            }
+        }
+        if (plu == QLatin1String("LG") && unitPrice != 0)
+            emptiesRows.add({wholeNumber(ean), name, -unitPrice, quantity});
+    }
+    if (!lineRows.write(db, &r.detail) || !emptiesRows.write(db, &r.detail))
+        return r;
+
+    // Mark the receipt in progress as booked with this number.
+    if (inProgress != 0 &&
+        !run(db, QStringLiteral("UPDATE TBL_ORDERS SET O_TEXT = ? WHERE OID = ?"),
+             {number, inProgress}, &r.detail))
+        return r;
+
+    if (!tx.commit()) {
+        r.detail = db.lastError().text();
+        return r;
+    }
+    r.ok = true;
+    r.headId = headId;
+    r.message.clear();
+
+    // The copy of the last number in the settings, once the receipt is stored.
+    m_session.settings->writeConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("StartBonNummer"),
+                                         number);
+    if (m_session.protocol)
+        m_session.protocol->write(QStringLiteral("Bon buchen: %1| Summe: %2")
+                                      .arg(number, Money::formatCents(totalCents)));
+    return r;
+}
+
+bool ReceiptBooking::clearReceiptInProgress() {
+    const qint64 current = m_session.receiptInProgress;
+    if (current == 0)
+        return true;
+    Database& database = *m_session.database;
+    if (!database.isMainOpen())
+        return false;
+    const QSqlDatabase db = database.main();
+    WriteTransaction tx(database);
+    if (!tx.isActive())
+        return false;
+    QString error;
+    if (!run(db, QStringLiteral("DELETE FROM TBL_TEMP WHERE tpBonID = ? AND tpKellnerID = ?"),
+             {current, text(m_session.operatorId)}, &error) ||
+        !run(db, QStringLiteral("DELETE FROM TBL_ORDERS WHERE OID = ?"), {current}, &error))
+        return false;
+    const qint64 next =
+        Sql::insert(db, QStringLiteral("TBL_ORDERS"),
+                    {{QStringLiteral("O_PERSONAL"), text(m_session.operatorId)},
+                     {QStringLiteral("O_NR"), 0},
+                     {QStringLiteral("O_CASHMODE"), 0},
+                     {QStringLiteral("O_KUNDENNR"), qint64(0)},
+                     {QStringLiteral("O_TEXT"), QStringLiteral("")},
+                     {QStringLiteral("O_DATUM"), DateFormats::toDb(m_session.clock->now())},
+                     {QStringLiteral("O_PARKEN"), 0}},
+                    QStringLiteral("OID"));
+    if (next <= 0 || !tx.commit())
+        return false;
+    m_session.receiptInProgress = next;
+    return true;
+}
