@@ -11,10 +11,13 @@
 #include "Sql.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
+constexpr int kAttempts = 4;
 const QString kNotBooked = QStringLiteral(
     "Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon erneut "
     "drucken.");
@@ -295,6 +298,23 @@ BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails
         r.message = QStringLiteral("Der Bon hat keine Positionen.");
         return r;
     }
+    // A failed attempt left nothing behind, so it can simply run again: this rides out the
+    // moments when another register's work makes PostgreSQL cancel ours (deadlock), or a
+    // connection hiccup. Should a commit have gone through unnoticed, the mark on the receipt
+    // in progress turns the next attempt into a report of the stored receipt.
+    for (int attempt = 1;; ++attempt) {
+        r = bookOnce(givenNumber, sale, lines);
+        if (r.ok || attempt == kAttempts)
+            return r;
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 60) * attempt);
+    }
+}
+
+BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDetails& sale,
+                                       const LineList& lines) {
+    BookingResult r;
+    r.message = kNotBooked;
+    Database& database = *m_session.database;
     const QSqlDatabase db = database.main();
     const QDateTime now = m_session.clock->now();
     const QString nowDb = DateFormats::toDb(now);
@@ -547,9 +567,19 @@ BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails
 }
 
 bool ReceiptBooking::clearReceiptInProgress() {
-    const qint64 current = m_session.receiptInProgress;
-    if (current == 0)
+    if (m_session.receiptInProgress == 0)
         return true;
+    for (int attempt = 1;; ++attempt) {
+        if (clearOnce())
+            return true;
+        if (attempt == kAttempts)
+            return false;
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 60) * attempt);
+    }
+}
+
+bool ReceiptBooking::clearOnce() {
+    const qint64 current = m_session.receiptInProgress;
     Database& database = *m_session.database;
     if (!database.isMainOpen())
         return false;

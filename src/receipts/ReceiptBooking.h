@@ -60,6 +60,9 @@ public:
 
 private:
     BookingResult book(const QString& givenNumber, const SaleDetails& sale, const LineList& lines);
+    BookingResult bookOnce(const QString& givenNumber, const SaleDetails& sale,
+                           const LineList& lines);
+    bool clearOnce();
     bool allocate(const QSqlDatabase& db, const QDateTime& now, QString* number, QString* error);
 
     Session& m_session;

@@ -133,8 +133,11 @@ int main(int argc, char** argv) {
         }
         LineList lines = TempLines::load(db, s.receiptInProgress, s.operatorId);
         if (lines.isEmpty()) {
-            if (!fillReceipt(database, s, random))
-                return fail(QStringLiteral("lines not written"));
+            // Like the register, try again when the database turned the transaction down.
+            int attempts = 0;
+            while (!fillReceipt(database, s, random))
+                if (++attempts == 4)
+                    return fail(QStringLiteral("lines not written"));
             lines = TempLines::load(db, s.receiptInProgress, s.operatorId);
         }
         const BookingResult r = booking.bookReceipt(lines, sale);
