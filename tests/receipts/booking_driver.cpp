@@ -93,12 +93,16 @@ int main(int argc, char** argv) {
     if (!database.openProtocol())
         return fail(database.lastError());
     settings.prepareAtStartup();
+    // Opening runs the schema statements, which on PostgreSQL can deadlock with the bookings
+    // of registers already at work; a register would be started again.
     bool opened = false;
-    if (p.isSet(QStringLiteral("sqlite"))) {
-        opened = database.openSqliteFile(p.value(QStringLiteral("sqlite")));
-    } else {
-        database.setOdbcSchema(p.value(QStringLiteral("schema")));
-        opened = database.openOdbc(p.value(QStringLiteral("odbc")), QString(), QString());
+    for (int attempt = 0; !opened && attempt < 5; ++attempt) {
+        if (p.isSet(QStringLiteral("sqlite"))) {
+            opened = database.openSqliteFile(p.value(QStringLiteral("sqlite")));
+        } else {
+            database.setOdbcSchema(p.value(QStringLiteral("schema")));
+            opened = database.openOdbc(p.value(QStringLiteral("odbc")), QString(), QString());
+        }
     }
     if (!opened)
         return fail(database.lastError());
