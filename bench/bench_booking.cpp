@@ -1,0 +1,498 @@
+// Booking a deposit receipt of 10 "LG" lines, next to the floor of what it must write.
+//
+// SQLite (the default): the median time of one booking (number, head, 10 lines, 10 empties
+// rows in one transaction; afterwards the protocol row and "StartBonNummer" in config.ini),
+// and the floor measured in the same run: the same durable writes done bare, i.e. one
+// transaction with the same rows through plain prepared statements on a file with the same
+// settings (WAL, synchronous=FULL), one protocol row, one crash-safe replace of a file of the
+// size of config.ini.
+//
+// PostgreSQL through ODBC (when $LEERGUT_TEST_ODBC_DSN is set, as under scripts/test's
+// services): one client and four clients at once, next to the same transaction sent by psql
+// (needs $LEERGUT_TEST_PG_PORT).
+//
+//   bench_booking [receipts]      (default 1000 on SQLite; PostgreSQL runs 300)
+#include "Clock.h"
+#include "Database.h"
+#include "DateFormats.h"
+#include "FileUtil.h"
+#include "Money.h"
+#include "ProtocolLog.h"
+#include "ReceiptBooking.h"
+#include "Session.h"
+#include "SettingsStore.h"
+#include "Sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+struct Kind {
+    int id;
+    const char* name;
+    double price;
+};
+const Kind kKinds[] = {{1, "Mehrweg 0,08", 0.08},
+                       {2, "Mehrweg 0,15", 0.15},
+                       {3, "Einweg 0,25", 0.25},
+                       {4, "Kasten 1,50", 1.50},
+                       {5, "Kasten 3,10", 3.10}};
+constexpr int kLines = 10;
+
+QString env(const char* name) {
+    return QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(name));
+}
+
+// The i-th line of every receipt: kind i mod 5, quantity i + 1.
+LineRecord depositLine(int i) {
+    const Kind& k = kKinds[i % 5];
+    const double quantity = i + 1;
+    LineRecord r;
+    r.set(LineRecord::Key, QString::number(i + 1));
+    r.set(LineRecord::Plu, QStringLiteral("LG"));
+    r.set(LineRecord::Name, QString::fromUtf8(k.name));
+    r.set(LineRecord::Quantity, QString::number(quantity));
+    r.set(LineRecord::UnitPrice, Money::format(k.price));
+    r.set(LineRecord::Rate, QStringLiteral("19"));
+    r.set(LineRecord::LineTotal, Money::format(k.price * quantity));
+    r.set(LineRecord::Category, QStringLiteral("0"));
+    r.set(LineRecord::Storno, QStringLiteral("0"));
+    r.set(LineRecord::Ean, QString::number(k.id));
+    r.set(LineRecord::ARabatt, QStringLiteral("0"));
+    r.set(LineRecord::KundenRabatt, QStringLiteral("0"));
+    r.set(LineRecord::ZwsRabatt, QStringLiteral("0"));
+    r.set(LineRecord::Leergut, QStringLiteral("0"));
+    r.set(LineRecord::Rate2, QStringLiteral("19"));
+    r.set(LineRecord::TaxMode, QStringLiteral("0"));
+    r.set(LineRecord::TaxKey1, QStringLiteral("1"));
+    return r;
+}
+
+LineList receiptLines() {
+    LineList lines;
+    for (int i = 0; i < kLines; ++i)
+        lines << depositLine(i);
+    return lines;
+}
+
+// One register in a home folder of its own.
+struct Register {
+    explicit Register(const QString& root) : home(root) {
+        home.ensureFolders();
+        settings = std::make_unique<SettingsStore>(home);
+        db = std::make_unique<Database>(*settings, clock);
+        protocol = std::make_unique<ProtocolLog>(*db, *settings, clock);
+        db->openProtocol();
+        settings->prepareAtStartup();
+        session.home = home;
+        session.settings = settings.get();
+        session.database = db.get();
+        session.protocol = protocol.get();
+        session.clock = &clock;
+        session.operatorId = QStringLiteral("2");
+    }
+    bool openSqlite() {
+        return db->openSqliteFile(home.resolve(QStringLiteral("data/db_source.posdb")));
+    }
+    bool openOdbc(const QString& dsn, const QString& schema) {
+        db->setOdbcSchema(schema);
+        return db->openOdbc(dsn, QString(), QString());
+    }
+    // count receipts in progress with 10 lines each, written untimed before the run.
+    QList<qint64> prepareOrders(int count) {
+        QList<qint64> out;
+        const QSqlDatabase d = db->main();
+        WriteTransaction tx(*db);
+        const QString now = DateFormats::toDb(clock.now());
+        for (int n = 0; n < count; ++n) {
+            const qint64 oid = Sql::insert(d, QStringLiteral("TBL_ORDERS"),
+                                           {{QStringLiteral("O_PERSONAL"), session.operatorId},
+                                            {QStringLiteral("O_NR"), 0},
+                                            {QStringLiteral("O_TEXT"), QStringLiteral("")},
+                                            {QStringLiteral("O_DATUM"), now},
+                                            {QStringLiteral("O_PARKEN"), 0}},
+                                           QStringLiteral("OID"));
+            for (int i = 0; i < kLines; ++i)
+                Sql::insertRow(
+                    d, QStringLiteral("TBL_TEMP"),
+                    {{QStringLiteral("tpPLU"), QStringLiteral("LG")},
+                     {QStringLiteral("tpKellnerID"), session.operatorId},
+                     {QStringLiteral("tpProdName"), QString::fromUtf8(kKinds[i % 5].name)},
+                     {QStringLiteral("tpProdPrice"), kKinds[i % 5].price},
+                     {QStringLiteral("tpProdVol"), double(i + 1)},
+                     {QStringLiteral("tpDate"), now},
+                     {QStringLiteral("tpBonID"), oid}});
+            out << oid;
+        }
+        tx.commit();
+        return out;
+    }
+    // Books one receipt per order; the time of each booking in ms.
+    QList<double> book(const QList<qint64>& orders) {
+        ReceiptBooking booking(session);
+        SaleDetails sale;
+        sale.operatorId = session.operatorId;
+        sale.voucherCode = [](const QString& number) {
+            return (QStringLiteral("29") + number + QStringLiteral("00000")).left(12);
+        };
+        const LineList lines = receiptLines();
+        QList<double> times;
+        for (qint64 oid : orders) {
+            session.receiptInProgress = oid;
+            QElapsedTimer t;
+            t.start();
+            const BookingResult r = booking.bookReceipt(lines, sale);
+            times << double(t.nsecsElapsed()) / 1e6;
+            if (!r.ok || r.alreadyBooked) {
+                std::fprintf(stderr, "booking failed: %s\n", qPrintable(r.detail));
+                std::exit(1);
+            }
+        }
+        return times;
+    }
+
+    HomeFolder home;
+    Clock clock;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<ProtocolLog> protocol;
+    Session session;
+};
+
+double median(QList<double> v) {
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+const QStringList kHeadColumns = {
+    "Rechnungsnr",  "PersonalID", "Datum",    "Artikel",     "Summe",   "Gegeben",
+    "Bezahlt",      "Cashmode",   "KUNDENID", "KundenText",  "aStorno", "KUNDENLAID",
+    "KundenRabatt", "ZWSRabatt",  "KassenID", "sAbholdatum", "CASHNr",  "Checkprotocol",
+    "BON_START",    "BON_ENDE",   "TischText"};
+const QStringList kLineColumns = {
+    "PLU",       "PRODNAME",     "ProdTax",       "ProdPrice",      "PRODVOL",
+    "date",      "KellnerID",    "BonNr",         "Storno",         "CatID",
+    "ArtRabatt", "KundenRabatt", "ZWSRabatt",     "prodEAN",        "Option1",
+    "OPTION2",   "ProdSerienNr", "Leergut",       "ProdNameZusatz", "StornoMenge",
+    "KassenID",  "Cashmethode",  "Checkprotocol", "StornoID",       "Taxzeichen",
+    "TaxKey",    "Taxkonto",     "Taxgegenkonto", "ProdTaxID"};
+const QStringList kEmptiesColumns = {"Pf_ID", "Pf_name", "Lg_preis", "Lg_menge"};
+
+QVariantList headValues(const QString& number, const QString& now) {
+    return {number,
+            QStringLiteral("2"),
+            now,
+            QStringLiteral(" "),
+            37.1,
+            37.1,
+            1,
+            QStringLiteral(""),
+            qint64(0),
+            QStringLiteral(""),
+            0,
+            qint64(0),
+            0.0,
+            0.0,
+            QStringLiteral("1"),
+            QStringLiteral(""),
+            0,
+            QStringLiteral("043118097112099101100101"),
+            QStringLiteral("2026-12-13T20:00:00"),
+            QStringLiteral("2026-12-13T20:00:00"),
+            QStringLiteral("290004200000")};
+}
+QVariantList lineValues(int i, qint64 headId, const QString& now) {
+    const Kind& k = kKinds[i % 5];
+    return {QStringLiteral("LG"),
+            QString::fromUtf8(k.name),
+            19.0,
+            k.price,
+            double(i + 1),
+            now,
+            QStringLiteral("2"),
+            headId,
+            0,
+            0,
+            0.0,
+            0.0,
+            0.0,
+            QString::number(k.id),
+            QStringLiteral(""),
+            QStringLiteral(""),
+            QStringLiteral(""),
+            qint64(0),
+            QStringLiteral(""),
+            0.0,
+            QStringLiteral("1"),
+            QStringLiteral("290004200000"),
+            QStringLiteral("048049050051052053054055"),
+            0,
+            QStringLiteral("H"),
+            QStringLiteral("3"),
+            QStringLiteral("8400"),
+            QStringLiteral("1776"),
+            1};
+}
+QVariantList emptiesValues(int i) {
+    const Kind& k = kKinds[i % 5];
+    return {qint64(k.id), QString::fromUtf8(k.name), -k.price, double(i + 1)};
+}
+
+QString insertText(const QString& table, const QStringList& columns) {
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QLatin1Char(',')),
+             QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
+bool execBound(QSqlQuery& q, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec();
+}
+
+// The floor: the same durable writes without the booking around them.
+QList<double> sqliteFloor(const QString& root, int receipts, qint64 configSize) {
+    Register bare(root);
+    if (!bare.openSqlite())
+        return {};
+    const QSqlDatabase d = bare.db->main();
+    const QSqlDatabase p = bare.db->protocol();
+    QSqlQuery begin(d), commit(d), number(d), head(d), line(d), empties(d), protocolRow(p);
+    begin.prepare(QStringLiteral("BEGIN IMMEDIATE"));
+    commit.prepare(QStringLiteral("COMMIT"));
+    number.prepare(QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"));
+    head.prepare(insertText(QStringLiteral("TBL_BESTELLUNGEN"), kHeadColumns));
+    line.prepare(insertText(QStringLiteral("TBL_VWAREN"), kLineColumns));
+    empties.prepare(insertText(QStringLiteral("tbl_leergut"), kEmptiesColumns));
+    protocolRow.prepare(QStringLiteral("INSERT INTO TBL_AUSWERTUNG (Datum, Aktion, Checkprotocol) "
+                                       "VALUES (?, ?, ?)"));
+    Sql::exec(d, QStringLiteral("INSERT INTO tbl_BonNr (BonNr, Date) VALUES ('00000', '')"));
+    const QByteArray settingsBytes(int(configSize), 'x');
+    const QString settingsFile = bare.home.resolve(QStringLiteral("data/floor.ini"));
+    const QString now = DateFormats::toDb(bare.clock.now());
+    QList<double> times;
+    for (int n = 0; n <= receipts; ++n) {
+        QElapsedTimer t;
+        t.start();
+        bool ok = begin.exec();
+        const QString nr = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+        ok = ok && execBound(number, {nr, now});
+        ok = ok && execBound(head, headValues(nr, now));
+        const qint64 headId = head.lastInsertId().toLongLong();
+        for (int i = 0; ok && i < kLines; ++i)
+            ok = execBound(line, lineValues(i, headId, now));
+        for (int i = 0; ok && i < kLines; ++i)
+            ok = execBound(empties, emptiesValues(i));
+        ok = ok && commit.exec();
+        ok = ok && execBound(protocolRow, {QStringLiteral("13.12.2026 20:00:00"),
+                                           QStringLiteral("Bon buchen: ") + nr + "| Summe: 37,10",
+                                           QStringLiteral("048049050051052053054055")});
+        ok = ok && FileUtil::writeFileAtomically(settingsFile, settingsBytes);
+        if (!ok) {
+            std::fprintf(stderr, "floor failed\n");
+            std::exit(1);
+        }
+        if (n > 0) // the first round warms up
+            times << double(t.nsecsElapsed()) / 1e6;
+    }
+    return times;
+}
+
+// A literal for the psql script (values made here, not outside input).
+QString literal(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString)
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    return v.toString();
+}
+QString valuesText(const QVariantList& values) {
+    QStringList parts;
+    for (const QVariant& v : values)
+        parts << literal(v);
+    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The statements one booking sends, as psql sends them: one round trip each.
+QString psqlTransaction(int n, qint64 oid) {
+    const QString nr = QStringLiteral("P%1").arg(n, 5, 10, QLatin1Char('0'));
+    const QString now = QStringLiteral("2026-12-13 20:00:00");
+    QString s;
+    s += QStringLiteral("BEGIN;\nLOCK TABLE tbl_BonNr IN EXCLUSIVE MODE;\n");
+    s += QStringLiteral("SELECT O_TEXT FROM TBL_ORDERS WHERE OID = %1;\n").arg(oid);
+    s += QStringLiteral("SELECT BonNr FROM tbl_BonNr;\n");
+    s += QStringLiteral("UPDATE tbl_BonNr SET BonNr = '%1', Date = '%2';\n").arg(nr, now);
+    s += QStringLiteral("SELECT MIN(tpDate) FROM TBL_TEMP WHERE tpBonID = %1;\n").arg(oid);
+    s += QStringLiteral("INSERT INTO TBL_BESTELLUNGEN (%1) VALUES %2 RETURNING ID;\n")
+             .arg(kHeadColumns.join(QLatin1Char(',')), valuesText(headValues(nr, now)));
+    s += QStringLiteral("SELECT TaxKey, Taxkonto, Taxgegenkonto FROM TBL_TAX WHERE "
+                        "UST_SCHLUESSEL = 1;\n");
+    QStringList lines, empties;
+    for (int i = 0; i < kLines; ++i) {
+        QStringList parts;
+        for (const QVariant& v : lineValues(i, 0, now))
+            parts << literal(v);
+        parts[7] = QStringLiteral("currval(pg_get_serial_sequence('tbl_bestellungen', 'id'))");
+        lines << QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        empties << valuesText(emptiesValues(i));
+    }
+    s += QStringLiteral("INSERT INTO TBL_VWAREN (%1) VALUES %2;\n")
+             .arg(kLineColumns.join(QLatin1Char(',')), lines.join(QLatin1Char(',')));
+    s += QStringLiteral("INSERT INTO tbl_leergut (%1) VALUES %2;\n")
+             .arg(kEmptiesColumns.join(QLatin1Char(',')), empties.join(QLatin1Char(',')));
+    s += QStringLiteral("UPDATE TBL_ORDERS SET O_TEXT = '%1' WHERE OID = %2;\nCOMMIT;\n")
+             .arg(nr)
+             .arg(oid);
+    return s;
+}
+
+// Runs psql clients at once, each sending its receipts; wall time per receipt in ms.
+double psqlPerReceipt(const QString& dir, const QString& schema, const QString& port,
+                      const QList<QList<qint64>>& ordersPerClient, int* firstNumber) {
+    QList<QString> files;
+    for (int c = 0; c < ordersPerClient.size(); ++c) {
+        QString script = QStringLiteral("SET search_path TO %1;\n").arg(schema);
+        for (qint64 oid : ordersPerClient.at(c))
+            script += psqlTransaction((*firstNumber)++, oid);
+        const QString file = QDir(dir).filePath(QStringLiteral("psql%1.sql").arg(c));
+        FileUtil::writeFileAtomically(file, script.toUtf8());
+        files << file;
+    }
+    QList<QProcess*> clients;
+    int receipts = 0;
+    QElapsedTimer t;
+    t.start();
+    for (int c = 0; c < files.size(); ++c) {
+        auto* p = new QProcess;
+        p->start(QStringLiteral("psql"),
+                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-o"),
+                  QStringLiteral("/dev/null"), QStringLiteral("-v"),
+                  QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("-p"), port, QStringLiteral("-U"),
+                  QStringLiteral("postgres"), QStringLiteral("-d"), QStringLiteral("leergut"),
+                  QStringLiteral("-f"), files.at(c)});
+        clients << p;
+        receipts += int(ordersPerClient.at(c).size());
+    }
+    bool ok = true;
+    for (QProcess* p : clients) {
+        ok = p->waitForFinished(600000) && p->exitCode() == 0 && ok;
+        if (p->exitCode() != 0)
+            std::fprintf(stderr, "psql: %s\n", p->readAllStandardError().constData());
+        delete p;
+    }
+    return ok ? double(t.nsecsElapsed()) / 1e6 / receipts : -1;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int receipts = argc > 1 ? std::max(10, atoi(argv[1])) : 1000;
+    QTemporaryDir dir;
+    std::printf("Booking a deposit receipt of %d \"LG\" lines\n\n", kLines);
+
+    // SQLite.
+    {
+        Register reg(dir.filePath(QStringLiteral("sqlite")));
+        if (!reg.openSqlite()) {
+            std::fprintf(stderr, "no database: %s\n", qPrintable(reg.db->lastError()));
+            return 1;
+        }
+        const QList<qint64> orders = reg.prepareOrders(receipts + 1);
+        QList<double> times = reg.book(orders);
+        times.removeFirst(); // warm-up
+        const qint64 configSize = QFileInfo(reg.settings->path(SettingsStore::File::Config)).size();
+        const QList<double> floor =
+            sqliteFloor(dir.filePath(QStringLiteral("floor")), receipts, configSize);
+        const double b = median(times), f = median(floor);
+        std::printf("SQLite, %d receipts (WAL, synchronous=FULL):\n", receipts);
+        std::printf("  booking                 median %7.2f ms per receipt\n", b);
+        std::printf("  floor (same writes bare) median %7.2f ms per receipt\n", f);
+        std::printf("  ratio %.2f (target at most 1.5)\n\n", f > 0 ? b / f : 0.0);
+    }
+
+    const QString dsn = env("LEERGUT_TEST_ODBC_DSN");
+    if (dsn.isEmpty()) {
+        std::printf("PostgreSQL: skipped (set LEERGUT_TEST_ODBC_DSN, for example under the "
+                    "services of scripts/test)\n");
+        return 0;
+    }
+    const int pgReceipts = std::min(receipts, 300);
+    const QString schema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+    std::printf("PostgreSQL through ODBC (%s), %d receipts:\n", qPrintable(dsn), pgReceipts);
+    QList<qint64> psqlOrders1;
+    QList<QList<qint64>> psqlOrders4;
+    {
+        Register one(dir.filePath(QStringLiteral("pg1")));
+        if (!one.openOdbc(dsn, schema)) {
+            std::fprintf(stderr, "no data source: %s\n", qPrintable(one.db->lastError()));
+            return 1;
+        }
+        const QList<qint64> orders = one.prepareOrders(pgReceipts + 1);
+        QList<double> times = one.book(orders);
+        times.removeFirst();
+        std::printf("  1 client   booking median %7.2f ms per receipt\n", median(times));
+        psqlOrders1 = one.prepareOrders(pgReceipts);
+        for (int c = 0; c < 4; ++c)
+            psqlOrders4 << one.prepareOrders(pgReceipts / 4);
+    }
+    {
+        // Four registers at once, each with its own connection on its own thread.
+        QMutex mutex;
+        QList<double> all;
+        QList<QThread*> threads;
+        QElapsedTimer wall;
+        wall.start();
+        for (int c = 0; c < 4; ++c) {
+            threads << QThread::create([&, c] {
+                Register reg(dir.filePath(QStringLiteral("pg4-%1").arg(c)));
+                reg.session.operatorId = QString::number(20 + c);
+                reg.session.registerId = QString::number(c + 1);
+                if (!reg.openOdbc(dsn, schema))
+                    return;
+                const QList<qint64> orders = reg.prepareOrders(pgReceipts / 4);
+                const QList<double> t = reg.book(orders);
+                QMutexLocker lock(&mutex);
+                all << t;
+            });
+        }
+        for (QThread* t : threads)
+            t->start();
+        for (QThread* t : threads) {
+            t->wait();
+            delete t;
+        }
+        std::printf("  4 clients  booking median %7.2f ms per receipt (latency), %.2f ms per "
+                    "receipt overall\n",
+                    median(all),
+                    double(wall.nsecsElapsed()) / 1e6 / std::max<qsizetype>(1, all.size()));
+    }
+    const QString port = env("LEERGUT_TEST_PG_PORT");
+    if (port.isEmpty()) {
+        std::printf("  psql: skipped (set LEERGUT_TEST_PG_PORT)\n");
+    } else {
+        int number = 1;
+        const double one = psqlPerReceipt(dir.path(), schema, port, {psqlOrders1}, &number);
+        const double four = psqlPerReceipt(dir.path(), schema, port, psqlOrders4, &number);
+        std::printf("  1 client   psql, same transaction     %7.2f ms per receipt\n", one);
+        std::printf("  4 clients  psql, same transaction     %7.2f ms per receipt overall\n", four);
+    }
+    {
+        Register cleanup(dir.filePath(QStringLiteral("pg-clean")));
+        if (cleanup.openOdbc(dsn, schema))
+            Sql::exec(cleanup.db->main(),
+                      QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+    }
+    return 0;
+}
