@@ -106,7 +106,12 @@ struct Register {
     }
     bool openOdbc(const QString& dsn, const QString& schema) {
         db->setOdbcSchema(schema);
-        return db->openOdbc(dsn, QString(), QString());
+        // Opening runs the schema statements, which can deadlock with registers already at
+        // work; start again as a register would.
+        for (int attempt = 0; attempt < 5; ++attempt)
+            if (db->openOdbc(dsn, QString(), QString()))
+                return true;
+        return false;
     }
     // count receipts in progress with 10 lines each, written untimed before the run.
     QList<qint64> prepareOrders(int count) {
@@ -157,6 +162,20 @@ struct Register {
                 std::fprintf(stderr, "booking failed: %s\n", qPrintable(r.detail));
                 std::exit(1);
             }
+        }
+        return times;
+    }
+
+    // The local writes that follow every commit (protocol row, "StartBonNummer"), bare.
+    QList<double> localWrites(int count) {
+        QList<double> times;
+        for (int n = 0; n < count; ++n) {
+            QElapsedTimer t;
+            t.start();
+            protocol->write(QStringLiteral("Bon buchen: 00042| Summe: 37,10"));
+            settings->write(SettingsStore::File::Config, QStringLiteral("GLOBAL"),
+                            QStringLiteral("StartBonNummer"), QString::number(n));
+            times << double(t.nsecsElapsed()) / 1e6;
         }
         return times;
     }
@@ -442,7 +461,10 @@ int main(int argc, char** argv) {
         const QList<qint64> orders = one.prepareOrders(pgReceipts + 1);
         QList<double> times = one.book(orders);
         times.removeFirst();
-        std::printf("  1 client   booking median %7.2f ms per receipt\n", median(times));
+        const double local = median(one.localWrites(100));
+        std::printf("  1 client   booking median %7.2f ms per receipt, of which %.2f ms local "
+                    "writes after the commit (protocol row, config.ini)\n",
+                    median(times), local);
         psqlOrders1 = one.prepareOrders(pgReceipts);
         for (int c = 0; c < 4; ++c)
             psqlOrders4 << one.prepareOrders(pgReceipts / 4);

@@ -557,9 +557,12 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
     r.headId = headId;
     r.message.clear();
 
-    // The copy of the last number in the settings, once the receipt is stored.
-    m_session.settings->writeConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("StartBonNummer"),
-                                         number);
+    // The copy of the last number in config.ini, once the receipt is stored: one crash-safe
+    // rewrite of the file per receipt. tbl_BonNr is where numbers come from, so the backup copy
+    // defaultbackup/config.temp need not follow every receipt; the next settings write that
+    // goes through writeConfigValue() brings it up to date.
+    m_session.settings->write(SettingsStore::File::Config, QStringLiteral("GLOBAL"),
+                              QStringLiteral("StartBonNummer"), number);
     if (m_session.protocol)
         m_session.protocol->write(QStringLiteral("Bon buchen: %1| Summe: %2")
                                       .arg(number, Money::formatCents(totalCents)));
