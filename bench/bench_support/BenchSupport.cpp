@@ -1,8 +1,17 @@
 #include "BenchSupport.h"
 
 #include <QElapsedTimer>
-#include <QList>
+#include <QTextStream>
 #include <algorithm>
+
+namespace {
+double timeOnce(const std::function<void()>& step) {
+    QElapsedTimer t;
+    t.start();
+    step();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+} // namespace
 
 double BenchSupport::medianMs(int repetitions, const std::function<void()>& fn) {
     fn();
@@ -17,4 +26,44 @@ double BenchSupport::medianMs(int repetitions, const std::function<void()>& fn) 
         return 0;
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+QList<double> BenchSupport::timeRuns(int n, const std::function<void()>& step) {
+    QList<double> out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << timeOnce(step);
+    return out;
+}
+
+void BenchSupport::timeAlternating(int n, const std::function<void()>& a,
+                                   const std::function<void()>& b, QList<double>* aTimes,
+                                   QList<double>* bTimes) {
+    for (int i = 0; i < n; ++i) {
+        // Swap the order every other round, so neither side always runs on a warm cache.
+        if (i % 2 == 0) {
+            *aTimes << timeOnce(a);
+            *bTimes << timeOnce(b);
+        } else {
+            *bTimes << timeOnce(b);
+            *aTimes << timeOnce(a);
+        }
+    }
+}
+
+double BenchSupport::median(QList<double> values) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype m = values.size() / 2;
+    return values.size() % 2 ? values.at(m) : (values.at(m - 1) + values.at(m)) / 2;
+}
+
+bool BenchSupport::report(const QString& name, double medianMs, double floorMs, double target) {
+    const double ratio = floorMs > 0 ? medianMs / floorMs : 0;
+    QTextStream(stdout) << name << ": median " << QString::number(medianMs, 'f', 3) << " ms, floor "
+                        << QString::number(floorMs, 'f', 3) << " ms, ratio "
+                        << QString::number(ratio, 'f', 2) << " (target " << target << ")"
+                        << (ratio <= target ? "" : "  NOT MET") << Qt::endl;
+    return ratio <= target;
 }

@@ -251,6 +251,15 @@ QStringList Schema::protocolTables(Engine e) {
 }
 
 bool Schema::hasBusinessSchema(const QSqlDatabase& db) {
+    if (db.driverName() == QLatin1String("QODBC")) {
+        // Asked of the catalogue: a failing probe would fill every log with driver warnings.
+        return Sql::scalar(db,
+                           QStringLiteral("SELECT Count(*) FROM information_schema.tables WHERE "
+                                          "table_schema = current_schema() AND "
+                                          "lower(table_name) = ?"),
+                           {QStringLiteral("tbl_config")}, 0)
+                   .toInt() > 0;
+    }
     bool ok = false;
     Sql::exec(db, QStringLiteral("SELECT Count(*) FROM TBL_CONFIG"), {}, &ok);
     return ok;

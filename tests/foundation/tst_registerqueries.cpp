@@ -88,7 +88,8 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("right");
         for (const QString& e : TestHome::engines()) {
-            const char* en = qPrintable(e);
+            const QByteArray name = e.toLatin1();
+            const char* en = name.constData();
             QTest::addRow("%s admin right 5", en) << e << "1" << 5 << 1;
             QTest::addRow("%s cashier right 5", en) << e << "2" << 5 << 0;
             QTest::addRow("%s cashier right 7", en) << e << "2" << 7 << 1;
