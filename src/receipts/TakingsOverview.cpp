@@ -1,0 +1,163 @@
+#include "TakingsOverview.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DateFormats.h"
+#include "Money.h"
+#include "Session.h"
+#include "Sql.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+QString amount(qint64 cents, const QString& currency) {
+    return Money::formatCents(cents) + QLatin1Char(' ') + currency;
+}
+} // namespace
+
+QDateTime TakingsOverview::periodStart(const QSqlDatabase& db, const QDateTime& now) {
+    const QVariant v = Sql::scalar(db, QStringLiteral("SELECT Min(Datum) AS MinDate FROM "
+                                                      "tbl_bestellungen WHERE Zabschlag = 0"));
+    QDateTime start = v.isNull() ? QDateTime() : DateFormats::fromDb(v.toString());
+    if (!start.isValid())
+        start = now;
+    if (start < now.addDays(-30)) {
+        const QDateTime monthBack = now.addMonths(-1);
+        start =
+            QDateTime(monthBack.date(), QTime(monthBack.time().hour(), monthBack.time().minute()));
+    }
+    return start;
+}
+
+TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime& start,
+                                         const QDateTime& end) {
+    TakingsOverview r;
+    r.m_start = start;
+    r.m_end = end;
+    const QString from = DateFormats::toDb(start);
+    const QString to = DateFormats::toDb(end);
+
+    // One pass over the period's lines; identical lines are grouped, each line is still
+    // rounded on its own.
+    bool ok = false;
+    QSqlQuery q = Sql::exec(
+        db,
+        QStringLiteral("SELECT v.ProdTax, v.PRODVOL, v.ProdPrice, v.PLU,"
+                       " CASE WHEN v.Storno <> 0 THEN 1 ELSE 0 END,"
+                       " CASE WHEN COALESCE(b.Eingabe, 0) <> 0 OR COALESCE(b.Ausgabe, 0) <> 0"
+                       " THEN 1 ELSE 0 END,"
+                       " CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 1 END,"
+                       " Count(*)"
+                       " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
+                       " WHERE b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"
+                       " GROUP BY 1, 2, 3, 4, 5, 6, 7"),
+        {from, to}, &ok);
+    struct Group {
+        double rate, quantity, price;
+        QString plu;
+        bool voided, cash, named;
+        qint64 count;
+    };
+    QList<Group> groups;
+    while (ok && q.next())
+        groups.append(Group{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                            q.value(3).toString(), q.value(4).toInt() != 0, q.value(5).toInt() != 0,
+                            q.value(6).toInt() != 0, q.value(7).toLongLong()});
+
+    QList<double> rates;
+    for (const Group& g : groups)
+        if (!g.cash && !rates.contains(g.rate))
+            rates.append(g.rate);
+    std::sort(rates.begin(), rates.end());
+    for (double rate : rates)
+        r.m_totals.addRate(rate);
+    for (const Group& g : groups) {
+        if (!g.named)
+            continue;
+        if (g.plu == QLatin1String("LG")) {
+            r.m_emptiesCount += g.quantity * double(g.count);
+            r.m_emptiesCents += SalesTotals::lineGrossCents(g.quantity, g.price) * g.count;
+        }
+        if (!g.cash)
+            r.m_totals.addLine(g.plu, g.quantity, g.price, g.rate, g.voided, g.count);
+    }
+
+    r.m_receipts =
+        Sql::scalar(db,
+                    QStringLiteral("SELECT Count(*) FROM tbl_bestellungen"
+                                   " WHERE Zabschlag = 0 AND Datum >= ? AND Datum < ?"
+                                   " AND COALESCE(Eingabe, 0) = 0 AND COALESCE(Ausgabe, 0) = 0"
+                                   " AND (Artikel IS NULL OR Artikel <> ?)"),
+                    {from, to, QStringLiteral("Storno")}, 0)
+            .toInt();
+    return r;
+}
+
+QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db) {
+    QList<StockRow> rows;
+    bool ok = false;
+    QSqlQuery q = Sql::exec(
+        db, QStringLiteral("SELECT ID, Pf_name, Pf_preis FROM tbl_pfand ORDER BY ID"), {}, &ok);
+    while (ok && q.next())
+        rows.append(
+            StockRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), 0});
+    for (StockRow& row : rows)
+        row.stock = Sql::scalar(db,
+                                QStringLiteral("SELECT Sum(Lg_menge) FROM tbl_leergut"
+                                               " WHERE Pf_ID = ?"),
+                                {row.id}, 0.0)
+                        .toDouble();
+    return rows;
+}
+
+TakingsOverview TakingsOverview::forNow(const Session& session) {
+    const QDateTime now = session.clock ? session.clock->now() : QDateTime::currentDateTime();
+    if (!session.database || !session.database->isMainOpen()) {
+        TakingsOverview r;
+        r.m_start = now;
+        r.m_end = now;
+        return r;
+    }
+    const QSqlDatabase db = session.database->main();
+    TakingsOverview r = compute(db, periodStart(db, now), now);
+    r.m_stock = stock(db);
+    return r;
+}
+
+QString TakingsOverview::dateLabel(const QDateTime& now) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    return now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  ") +
+           now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(", ") +
+           german.dayName(now.date().dayOfWeek()) + QStringLiteral(", ") +
+           QString::number(now.date().weekNumber()) + QStringLiteral(".KW");
+}
+
+ReportRows TakingsOverview::figureRows(const QString& currency) const {
+    ReportRows rows;
+    auto add = [&](const QString& label, const QString& value) {
+        rows.append(ReportRow{label, {value}});
+    };
+    add(QStringLiteral("Umsatz gesamt:"), amount(m_totals.grossCents(), currency));
+    add(QStringLiteral("Gesamt ohne MwSt.:"), amount(m_totals.netCents(), currency));
+    add(QStringLiteral("MwSt.insgesamt:"), amount(m_totals.vatCents(), currency));
+    for (const SalesTotals::Rate& rate : m_totals.rates())
+        add(QStringLiteral("davon MwSt.") + rate.text + QStringLiteral("%: "),
+            amount(rate.vatCents, currency));
+    add(QString(), QString());
+    add(QStringLiteral("Anzahl der Rechnungen:"), QString::number(m_receipts));
+    add(QStringLiteral("Anzahl der verkauften Waren:"),
+        SalesTotals::countText(m_totals.goodsCount()));
+    add(QStringLiteral("Anzahl des Leergutes:"), SalesTotals::countText(m_emptiesCount));
+    add(QStringLiteral("Leergut gesamt:"), amount(m_emptiesCents, currency));
+    return rows;
+}
+
+ReportRows TakingsOverview::stockReportRows() const {
+    ReportRows rows;
+    for (const StockRow& s : m_stock)
+        rows.append(ReportRow{QString::number(s.id),
+                              {s.name, Money::format(s.price), SalesTotals::countText(s.stock)}});
+    return rows;
+}

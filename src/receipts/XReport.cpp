@@ -1,0 +1,132 @@
+#include "XReport.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DateFormats.h"
+#include "Money.h"
+#include "Session.h"
+#include "Sql.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+QDateTime dateOf(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    return DateFormats::fromDb(v.toString());
+}
+
+QString amount(qint64 cents, const QString& currency) {
+    return Money::formatCents(cents) + QLatin1Char(' ') + currency;
+}
+} // namespace
+
+QDateTime XReport::periodStart(const QSqlDatabase& db, const QDateTime& now) {
+    const QDateTime lastClosing = dateOf(
+        Sql::scalar(db, QStringLiteral("SELECT Max(DatumBis) AS LastDate FROM tbl_zabschlag")));
+    if (lastClosing.isValid())
+        return lastClosing;
+    const QDateTime oldestOpen = dateOf(Sql::scalar(
+        db,
+        QStringLiteral("SELECT Min(Datum) AS LastDate FROM tbl_bestellungen WHERE Zabschlag = 0")));
+    if (oldestOpen.isValid())
+        return oldestOpen;
+    return now;
+}
+
+XReport XReport::compute(const QSqlDatabase& db, const QString& operatorId, const QDateTime& start,
+                         const QDateTime& end) {
+    XReport r;
+    r.m_start = start;
+    r.m_end = end;
+    const QString from = DateFormats::toDb(start);
+    const QString to = DateFormats::toDb(end);
+
+    // One pass over the operator's lines that either belong to an unclosed receipt (the sums)
+    // or to a receipt of the period (the rate rows). Identical lines are grouped: each line is
+    // still rounded on its own, the group only multiplies the rounded amount.
+    bool ok = false;
+    QSqlQuery q = Sql::exec(
+        db,
+        QStringLiteral(
+            "SELECT v.ProdTax, v.PRODVOL, v.ProdPrice, v.PLU,"
+            " CASE WHEN v.Storno <> 0 THEN 1 ELSE 0 END,"
+            " CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END,"
+            " CASE WHEN COALESCE(b.Eingabe, 0) <> 0 OR COALESCE(b.Ausgabe, 0) <> 0"
+            " THEN 1 ELSE 0 END,"
+            " CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 1 ELSE 0 END,"
+            " Count(*)"
+            " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
+            " WHERE b.PersonalID = ? AND (b.Zabschlag = 0 OR (b.Datum >= ? AND b.Datum < ?))"
+            " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
+        {from, to, operatorId, from, to}, &ok);
+    struct Group {
+        double rate, quantity, price;
+        QString plu;
+        bool voided, open, cash, inPeriod;
+        qint64 count;
+    };
+    QList<Group> groups;
+    while (ok && q.next())
+        groups.append(Group{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                            q.value(3).toString(), q.value(4).toInt() != 0, q.value(5).toInt() != 0,
+                            q.value(6).toInt() != 0, q.value(7).toInt() != 0,
+                            q.value(8).toLongLong()});
+
+    QList<double> rates;
+    for (const Group& g : groups)
+        if (g.inPeriod && !g.cash && !rates.contains(g.rate))
+            rates.append(g.rate);
+    std::sort(rates.begin(), rates.end());
+    for (double rate : rates)
+        r.m_totals.addRate(rate);
+    for (const Group& g : groups)
+        if (g.open && !g.cash)
+            r.m_totals.addLine(g.plu, g.quantity, g.price, g.rate, g.voided, g.count);
+
+    r.m_receipts = Sql::scalar(db,
+                               QStringLiteral("SELECT Count(*) FROM tbl_bestellungen"
+                                              " WHERE PersonalID = ? AND Zabschlag = 0"
+                                              " AND COALESCE(Eingabe, 0) = 0"
+                                              " AND COALESCE(Ausgabe, 0) = 0"),
+                               {operatorId}, 0)
+                       .toInt();
+    return r;
+}
+
+XReport XReport::forOperator(const Session& session, const QString& operatorId) {
+    const QDateTime now = session.clock ? session.clock->now() : QDateTime::currentDateTime();
+    if (!session.database || !session.database->isMainOpen()) {
+        XReport r;
+        r.m_start = now;
+        r.m_end = now;
+        return r;
+    }
+    const QSqlDatabase db = session.database->main();
+    return compute(db, operatorId, periodStart(db, now), now);
+}
+
+ReportRows XReport::rows(const QString& currency) const {
+    ReportRows rows;
+    auto add = [&](const QString& label, const QString& value) {
+        rows.append(ReportRow{label, {value}});
+    };
+    add(QStringLiteral("von ") + DateFormats::display(m_start), QString());
+    add(QStringLiteral("bis  ") + DateFormats::display(m_end), QString());
+    add(QString(), QString());
+    add(QStringLiteral("Umsatz gesamt:"), amount(m_totals.grossCents(), currency));
+    for (const SalesTotals::Rate& rate : m_totals.rates())
+        add(QStringLiteral("davon mit MwSt.") + rate.text + QStringLiteral("%: "),
+            amount(rate.grossCents, currency));
+    add(QStringLiteral("Gesamt ohne MwSt.:"), amount(m_totals.netCents(), currency));
+    add(QStringLiteral("MwSt.insgesamt:"), amount(m_totals.vatCents(), currency));
+    for (const SalesTotals::Rate& rate : m_totals.rates())
+        add(QStringLiteral("davon MwSt.") + rate.text + QStringLiteral("%: "),
+            amount(rate.vatCents, currency));
+    add(QString(), QString());
+    add(QStringLiteral("Anzahl der Rechnungen:"), QString::number(m_receipts));
+    add(QStringLiteral("Anzahl des Leergutes:"), SalesTotals::countText(m_totals.itemCount()));
+    add(QString(), QString());
+    return rows;
+}
