@@ -40,42 +40,41 @@ qint64 SalesTotals::lineNetCents(double quantity, double unitPrice, double rate)
     return Money::toCents(100.0 * quantity * unitPrice / (rate + 100.0));
 }
 
+double SalesTotals::rateKey(double rate) {
+    return Money::roundHalfEven(rate, 4);
+}
+
 void SalesTotals::addRate(double rate) {
-    const QString text = rateText(rate);
+    const double key = rateKey(rate);
     for (const Rate& r : m_rates)
-        if (r.text == text)
+        if (r.rate == key)
             return;
-    m_rates.append(Rate{rate, text, 0, 0});
+    m_rates.append(Rate{key, rateText(key), 0, 0});
 }
 
-bool SalesTotals::countsInTakings(const QString& plu) {
-    return plu != QLatin1String("GSA") && plu != QLatin1String("GS") && plu != QLatin1String("SGS");
-}
-
-bool SalesTotals::countsAsItem(const QString& plu, bool voided) {
-    return !voided && plu != QLatin1String("ZWRT") && plu != QLatin1String("ART") &&
-           plu != QLatin1String("KRT");
-}
-
-void SalesTotals::addLine(const QString& plu, double quantity, double unitPrice, double rate,
-                          bool voided, qint64 count) {
-    if (!countsInTakings(plu) || count <= 0)
+void SalesTotals::add(const LineGroups::Group& g) {
+    if (g.kind == LineGroups::Voucher || g.lines <= 0)
         return;
-    const qint64 gross = lineGrossCents(quantity, unitPrice);
-    const qint64 net = lineNetCents(quantity, unitPrice, rate);
-    m_gross += gross * count;
-    m_net += net * count;
-    const QString text = rateText(rate);
+    qint64 gross = g.grossCents;
+    qint64 net = g.netCents;
+    if (g.single) {
+        gross = lineGrossCents(g.quantity, g.price) * g.lines;
+        net = lineNetCents(g.quantity, g.price, g.rate) * g.lines;
+    }
+    m_gross += gross;
+    m_net += net;
+    const double key = rateKey(g.rate);
     for (Rate& r : m_rates) {
-        if (r.text == text) {
-            r.grossCents += gross * count;
-            r.vatCents += (gross - net) * count;
+        if (r.rate == key) {
+            r.grossCents += gross;
+            r.vatCents += gross - net;
             break;
         }
     }
-    if (countsAsItem(plu, voided)) {
-        m_items += quantity * double(count);
-        if (plu != QLatin1String("LG"))
-            m_goods += quantity * double(count);
+    if (!g.voided && g.kind != LineGroups::Discount) {
+        const double quantity = g.single ? g.quantity * double(g.lines) : g.quantity;
+        m_items += quantity;
+        if (g.kind != LineGroups::Empties)
+            m_goods += quantity;
     }
 }

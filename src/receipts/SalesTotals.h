@@ -1,4 +1,6 @@
 #pragma once
+#include "LineGroups.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -10,24 +12,17 @@
 class SalesTotals {
 public:
     struct Rate {
-        double rate = 0;
-        QString text; // "19", "7", "10,7"
+        double rate = 0; // rounded to 4 decimals
+        QString text;    // "19", "7", "10,7"
         qint64 grossCents = 0;
         qint64 vatCents = 0;
     };
 
     // Adds a rate row (kept in the order added; a rate already present is not added twice).
     void addRate(double rate);
-    // Whether a line of this kind takes part in the takings: voucher lines ("GS", "GSA", "SGS")
-    // do not.
-    static bool countsInTakings(const QString& plu);
-    // Whether a counted line adds its quantity to the item count: voided lines and discount
-    // lines ("ZWRT", "ART", "KRT") do not.
-    static bool countsAsItem(const QString& plu, bool voided);
-    // Adds `count` identical lines of a receipt that is a sale (no cash-in or cash-out).
-    // Lines that do not take part in the takings are ignored.
-    void addLine(const QString& plu, double quantity, double unitPrice, double rate, bool voided,
-                 qint64 count = 1);
+    // Adds a group of lines of sales receipts (no cash-in or cash-out). Voucher lines take no
+    // part in the takings; voided and discount lines count in the amounts but not as items.
+    void add(const LineGroups::Group& group);
 
     qint64 grossCents() const { return m_gross; }
     qint64 netCents() const { return m_net; }
@@ -37,13 +32,15 @@ public:
     double goodsCount() const { return m_goods; }
     const QList<Rate>& rates() const { return m_rates; }
 
-    // Gross and net of one line, in cents.
+    // Gross and net of one line, in cents, rounded half to the even cent.
     static qint64 lineGrossCents(double quantity, double unitPrice);
     static qint64 lineNetCents(double quantity, double unitPrice, double rate);
     // A rate as the lists show it: "19", "7", "10,7".
     static QString rateText(double rate);
     // A count as a plain number: "12", "2,5".
     static QString countText(double count);
+    // The key two rates are compared by (the rate rounded to 4 decimals).
+    static double rateKey(double rate);
 
 private:
     qint64 m_gross = 0;

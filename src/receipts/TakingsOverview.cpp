@@ -39,49 +39,33 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     const QString from = DateFormats::toDb(start);
     const QString to = DateFormats::toDb(end);
 
-    // One pass over the period's lines; identical lines are grouped, each line is still
-    // rounded on its own.
-    bool ok = false;
-    QSqlQuery q = Sql::exec(
-        db,
-        QStringLiteral("SELECT v.ProdTax, v.PRODVOL, v.ProdPrice, v.PLU,"
-                       " CASE WHEN v.Storno <> 0 THEN 1 ELSE 0 END,"
-                       " CASE WHEN COALESCE(b.Eingabe, 0) <> 0 OR COALESCE(b.Ausgabe, 0) <> 0"
-                       " THEN 1 ELSE 0 END,"
-                       " CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 1 END,"
-                       " Count(*)"
-                       " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
-                       " WHERE b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"
-                       " GROUP BY 1, 2, 3, 4, 5, 6, 7"),
-        {from, to}, &ok);
-    struct Group {
-        double rate, quantity, price;
-        QString plu;
-        bool voided, cash, named;
-        qint64 count;
-    };
-    QList<Group> groups;
-    while (ok && q.next())
-        groups.append(Group{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
-                            q.value(3).toString(), q.value(4).toInt() != 0, q.value(5).toInt() != 0,
-                            q.value(6).toInt() != 0, q.value(7).toLongLong()});
-
+    // One pass over the period's lines. Flags: 1 cash-in or cash-out receipt, 2 line with a
+    // name.
+    QList<LineGroups::Group> groups;
+    LineGroups::read(db,
+                     QStringLiteral("CASE WHEN COALESCE(b.Eingabe, 0) <> 0"
+                                    " OR COALESCE(b.Ausgabe, 0) <> 0 THEN 1 ELSE 0 END"
+                                    " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
+                     {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"),
+                     {from, to}, &groups);
     QList<double> rates;
-    for (const Group& g : groups)
-        if (!g.cash && !rates.contains(g.rate))
+    for (const LineGroups::Group& g : groups)
+        if (!(g.flags & 1) && !rates.contains(g.rate))
             rates.append(g.rate);
     std::sort(rates.begin(), rates.end());
     for (double rate : rates)
         r.m_totals.addRate(rate);
-    for (const Group& g : groups) {
-        if (!g.named)
+    for (const LineGroups::Group& g : groups) {
+        if (!(g.flags & 2))
             continue;
-        if (g.plu == QLatin1String("LG")) {
-            r.m_emptiesCount += g.quantity * double(g.count);
-            r.m_emptiesCents += SalesTotals::lineGrossCents(g.quantity, g.price) * g.count;
+        if (g.kind == LineGroups::Empties) {
+            r.m_emptiesCount += g.single ? g.quantity * double(g.lines) : g.quantity;
+            r.m_emptiesCents += g.single
+                                    ? SalesTotals::lineGrossCents(g.quantity, g.price) * g.lines
+                                    : g.grossCents;
         }
-        if (!g.cash)
-            r.m_totals.addLine(g.plu, g.quantity, g.price, g.rate, g.voided, g.count);
+        if (!(g.flags & 1))
+            r.m_totals.add(g);
     }
 
     r.m_receipts =

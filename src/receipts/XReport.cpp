@@ -44,46 +44,28 @@ XReport XReport::compute(const QSqlDatabase& db, const QString& operatorId, cons
     const QString to = DateFormats::toDb(end);
 
     // One pass over the operator's lines that either belong to an unclosed receipt (the sums)
-    // or to a receipt of the period (the rate rows). Identical lines are grouped: each line is
-    // still rounded on its own, the group only multiplies the rounded amount.
-    bool ok = false;
-    QSqlQuery q = Sql::exec(
-        db,
-        QStringLiteral(
-            "SELECT v.ProdTax, v.PRODVOL, v.ProdPrice, v.PLU,"
-            " CASE WHEN v.Storno <> 0 THEN 1 ELSE 0 END,"
-            " CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END,"
-            " CASE WHEN COALESCE(b.Eingabe, 0) <> 0 OR COALESCE(b.Ausgabe, 0) <> 0"
-            " THEN 1 ELSE 0 END,"
-            " CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 1 ELSE 0 END,"
-            " Count(*)"
-            " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
-            " WHERE b.PersonalID = ? AND (b.Zabschlag = 0 OR (b.Datum >= ? AND b.Datum < ?))"
-            " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
-        {from, to, operatorId, from, to}, &ok);
-    struct Group {
-        double rate, quantity, price;
-        QString plu;
-        bool voided, open, cash, inPeriod;
-        qint64 count;
-    };
-    QList<Group> groups;
-    while (ok && q.next())
-        groups.append(Group{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
-                            q.value(3).toString(), q.value(4).toInt() != 0, q.value(5).toInt() != 0,
-                            q.value(6).toInt() != 0, q.value(7).toInt() != 0,
-                            q.value(8).toLongLong()});
-
+    // or to a receipt of the period (the rate rows). Flags: 1 unclosed receipt, 2 cash-in or
+    // cash-out receipt, 4 receipt in the period.
+    QList<LineGroups::Group> groups;
+    LineGroups::read(db,
+                     QStringLiteral("CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END"
+                                    " + CASE WHEN COALESCE(b.Eingabe, 0) <> 0"
+                                    " OR COALESCE(b.Ausgabe, 0) <> 0 THEN 2 ELSE 0 END"
+                                    " + CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 4 ELSE 0 END"),
+                     {from, to},
+                     QStringLiteral("b.PersonalID = ? AND (b.Zabschlag = 0"
+                                    " OR (b.Datum >= ? AND b.Datum < ?))"),
+                     {operatorId, from, to}, &groups);
     QList<double> rates;
-    for (const Group& g : groups)
-        if (g.inPeriod && !g.cash && !rates.contains(g.rate))
+    for (const LineGroups::Group& g : groups)
+        if ((g.flags & 4) && !(g.flags & 2) && !rates.contains(g.rate))
             rates.append(g.rate);
     std::sort(rates.begin(), rates.end());
     for (double rate : rates)
         r.m_totals.addRate(rate);
-    for (const Group& g : groups)
-        if (g.open && !g.cash)
-            r.m_totals.addLine(g.plu, g.quantity, g.price, g.rate, g.voided, g.count);
+    for (const LineGroups::Group& g : groups)
+        if ((g.flags & 1) && !(g.flags & 2))
+            r.m_totals.add(g);
 
     r.m_receipts = Sql::scalar(db,
                                QStringLiteral("SELECT Count(*) FROM tbl_bestellungen"
