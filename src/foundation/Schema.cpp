@@ -3,6 +3,7 @@
 #include "FirstStartData.h"
 #include "Sql.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 
 namespace {
@@ -277,24 +278,50 @@ bool runAll(QSqlDatabase& db, const QStringList& statements) {
 }
 } // namespace
 
+namespace {
+QStringList businessIndexes() {
+    return {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_temp_bon ON TBL_TEMP (tpBonID, tpKellnerID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_vwaren_bon ON TBL_VWAREN (BonNr)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_nr ON TBL_BESTELLUNGEN (Rechnungsnr)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ix_best_z ON TBL_BESTELLUNGEN (Zabschlag, Datum)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_leergut_pf ON tbl_leergut (Pf_ID)")};
+}
+
+// A fingerprint of every table and index statement. A database that carries the current one
+// has nothing to create, so opening it runs no DDL: on PostgreSQL even CREATE INDEX IF NOT
+// EXISTS takes a table lock, which made a starting register wait for (or deadlock with)
+// registers that were booking.
+QString layoutFingerprint(Schema::Engine engine) {
+    const QStringList all = Schema::businessTables(engine) + businessIndexes();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(all.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+}
+
+const QString kLayoutSetting = QStringLiteral("SchemaLayout");
+} // namespace
+
 bool Schema::createBusiness(QSqlDatabase& db, Engine engine) {
     const bool fresh = !hasBusinessSchema(db);
+    const QString fingerprint = layoutFingerprint(engine);
+    if (!fresh && Sql::scalar(db, QStringLiteral("SELECT Value FROM TBL_CONFIG WHERE Setting = ?"),
+                              {kLayoutSetting})
+                          .toString() == fingerprint)
+        return true;
     if (!db.transaction())
         return false;
-    bool ok = runAll(db, businessTables(engine));
-    if (ok)
-        ok = runAll(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_temp_bon ON TBL_TEMP "
-                                        "(tpBonID, tpKellnerID)"),
-                         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_vwaren_bon ON TBL_VWAREN "
-                                        "(BonNr)"),
-                         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_nr ON "
-                                        "TBL_BESTELLUNGEN (Rechnungsnr)"),
-                         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_z ON "
-                                        "TBL_BESTELLUNGEN (Zabschlag, Datum)"),
-                         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_leergut_pf ON "
-                                        "tbl_leergut (Pf_ID)")});
+    bool ok = runAll(db, businessTables(engine)) && runAll(db, businessIndexes());
     if (ok && fresh)
         ok = FirstStartData::insert(db);
+    if (ok) {
+        Sql::exec(db, QStringLiteral("DELETE FROM TBL_CONFIG WHERE Setting = ?"), {kLayoutSetting},
+                  &ok);
+        ok = ok && Sql::insertRow(db, QStringLiteral("TBL_CONFIG"),
+                                  {{QStringLiteral("Setting"), kLayoutSetting},
+                                   {QStringLiteral("Value"), fingerprint}});
+    }
     if (!ok) {
         db.rollback();
         return false;
