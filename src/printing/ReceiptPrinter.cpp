@@ -1,0 +1,326 @@
+#include "ReceiptPrinter.h"
+
+#include "Database.h"
+#include "Money.h"
+#include "PromptService.h"
+#include "RawDocument.h"
+#include "RawSink.h"
+#include "ReadTextFile.h"
+#include "ReceiptLayout.h"
+#include "ReceiptLineFormat.h"
+#include "Session.h"
+#include "SettingsStore.h"
+#include "Sql.h"
+#include "StoredReceipt.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace {
+QString leftTrimSpaces(QString s) {
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+    return s.mid(i);
+}
+
+QString rightTrimSpaces(QString s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+// Right-aligned in width characters; a longer text is printed whole, never cut.
+QString rightAligned(const QString& text, int width) {
+    return text.rightJustified(width, QLatin1Char(' '), false);
+}
+
+bool isBlank(const QString& s) {
+    return s.trimmed().isEmpty();
+}
+
+qint64 customerKey(const QString& customerId) {
+    bool ok = false;
+    const qint64 id = customerId.trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+} // namespace
+
+QString CustomerAddressBlock(const QSqlDatabase& db, const QString& customerId) {
+    const qint64 id = customerKey(customerId);
+    if (id == 0)
+        return QString();
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM TBL_KUNDEN WHERE KID = ?"), {id});
+    if (!q.next())
+        return QString();
+    auto field = [&](const char* column) { return q.value(QLatin1String(column)).toString(); };
+    const QString crlf = QStringLiteral("\r\n");
+    QString block;
+    for (const char* column : {"KFIRMA", "KNAME", "KSTRASSE"})
+        if (!field(column).isEmpty())
+            block += field(column) + crlf;
+    if (!field("KPLZ").isEmpty())
+        block += field("KPLZ") + QLatin1Char(' ');
+    if (!field("KORT").isEmpty())
+        block += field("KORT") + crlf;
+    if (!field("KPHONE").isEmpty())
+        block += QStringLiteral("Tel.: ") + field("KPHONE") + crlf;
+    return block;
+}
+
+QList<ReceiptPrinter::TaxEntry> ReceiptPrinter::taxTable() const {
+    QList<TaxEntry> table;
+    if (!m_session.database || !m_session.database->isMainOpen())
+        return table;
+    QSqlQuery q = Sql::exec(m_session.database->main(),
+                            QStringLiteral("SELECT ID, Tax, UST_SCHLUESSEL FROM TBL_TAX ORDER BY "
+                                           "Tax"));
+    bool first = true;
+    double previous = 0;
+    while (q.next()) {
+        const double rate = q.value(QStringLiteral("Tax")).toDouble();
+        if (!first && rate == previous)
+            continue;
+        first = false;
+        previous = rate;
+        table.append(TaxEntry{StoredReceipt::numberText(rate), rate, 0});
+    }
+    return table;
+}
+
+QString ReceiptPrinter::operatorText(const QString& operatorId) {
+    if (m_session.settings->readConfigValue(QStringLiteral("GLOBAL"),
+                                            QStringLiteral("BedienerName")) !=
+        QLatin1String("1"))
+        return operatorId;
+    bool ok = false;
+    const qint64 id = operatorId.trimmed().toLongLong(&ok);
+    if (!ok || !m_session.database || !m_session.database->isMainOpen())
+        return QString();
+    return Sql::scalar(m_session.database->main(),
+                       QStringLiteral("SELECT Login FROM TBL_PERSONAL WHERE PersonalID = ?"),
+                       {id})
+        .toString();
+}
+
+QString ReceiptPrinter::paymentNoteOf(const QString& cashmode) const {
+    if (!m_session.database || !m_session.database->isMainOpen())
+        return QString();
+    return Sql::scalar(m_session.database->main(),
+                       QStringLiteral("SELECT ZMTEXT FROM TBL_ZAHLUNG WHERE ZMNAME = ?"),
+                       {cashmode})
+        .toString();
+}
+
+QString ReceiptPrinter::customerNumber(const QString& customerId) const {
+    const qint64 id = customerKey(customerId);
+    if (id == 0 || !m_session.database || !m_session.database->isMainOpen())
+        return QString();
+    return Sql::scalar(m_session.database->main(),
+                       QStringLiteral("SELECT KNUMMER FROM TBL_KUNDEN WHERE KID = ?"), {id})
+        .toString();
+}
+
+void ReceiptPrinter::showMessage(const QString& text) const {
+    if (m_session.prompts)
+        m_session.prompts->inform(QStringLiteral("Drucker"), text, PromptService::Icon::Warning);
+}
+
+QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList& lines,
+                                         int slotNumber, bool reprint) {
+    SettingsStore& settings = *m_session.settings;
+    const ReceiptLayout layout = ReceiptLayout::load(settings);
+    const PrinterSlot slot = LoadPrinterSlot(settings, slotNumber);
+    const QString currency =
+        settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("smCurrency"));
+    const QString headerText = ReadTextFile(m_session.home, layout.headerFile);
+    const QString footerText = ReadTextFile(m_session.home, layout.footerFile);
+    const QString operatorLine = operatorText(head.operatorId);
+    QList<TaxEntry> taxes = taxTable();
+    const bool haveDb = m_session.database && m_session.database->isMainOpen();
+
+    RawDocument doc(slot, SpecialCharMap::fromSettings(settings), m_session.trainingMode);
+
+    // Frame, logo, header and title.
+    doc.frameStart();
+    doc.banner();
+    doc.logo();
+    doc.align(AlignmentByte(layout.headerPosition));
+    doc.escDecimal('!', layout.headerFont);
+    doc.appendLine(leftTrimSpaces(headerText));
+    doc.printMode(0);
+    doc.align(0);
+    doc.escCodes('!', slot.titleFont);
+    doc.appendLine(layout.titleText + QLatin1Char(' ') + head.number);
+    doc.printMode(0);
+    doc.separator();
+
+    // Article lines and sums (in whole cents, each line rounded first).
+    doc.align(0);
+    doc.escDecimal('!', layout.inhaltFont);
+    doc.banner();
+    qint64 totalCents = 0;
+    for (const LineRecord& row : lines) {
+        if (row.cell(LineRecord::UnitPrice).isEmpty()) {
+            doc.appendLine(QStringLiteral("  ") + row.cell(LineRecord::Name));
+            continue;
+        }
+        if (!row.cell(LineRecord::NameExtra).isEmpty())
+            doc.appendLine(row.cell(LineRecord::NameExtra));
+        if (const auto text = FormatReceiptLine(row, layout.formulaOne, layout.formulaMany))
+            doc.appendLine(*text);
+        double lineTotal = 0;
+        if (!Money::parse(row.cell(LineRecord::LineTotal), &lineTotal))
+            lineTotal = 0;
+        const qint64 cents = Money::toCents(lineTotal);
+        totalCents += cents;
+        for (TaxEntry& t : taxes)
+            if (t.rateText == row.cell(LineRecord::Rate))
+                t.grossCents += cents;
+    }
+    doc.printMode(0);
+    doc.banner();
+    doc.separator();
+
+    // Total: the label and the amount, padded to line up; a very large amount is printed
+    // without padding rather than left out.
+    doc.escCodes('!', slot.titleFont);
+    const QString label = QStringLiteral(" Summe ") + currency + QLatin1Char(':');
+    const QString total = Money::formatCents(totalCents);
+    const qsizetype blanks = std::max<qsizetype>(0, label.size() - total.size() - 2);
+    doc.appendLine(label + QString(blanks, QLatin1Char(' ')) + total);
+    doc.printMode(0);
+    doc.separator('=');
+
+    // Tax summary: one line per rate that has a sum.
+    doc.feed(1);
+    doc.appendLine(QStringLiteral("MwSt.%     Brutto      Netto     Steuer"));
+    for (const TaxEntry& t : taxes) {
+        if (t.grossCents == 0)
+            continue;
+        const double gross = Money::fromCents(t.grossCents);
+        const double net = gross * 100.0 / (100.0 + t.rate);
+        const qint64 taxCents = t.grossCents - Money::toCents(net);
+        doc.appendLine(rightAligned(t.rateText, reprint ? 6 : 5) + QLatin1Char('%') +
+                       rightAligned(Money::formatCents(t.grossCents), 11) +
+                       rightAligned(Money::format(net), 11) +
+                       rightAligned(Money::formatCents(taxCents), 10));
+    }
+
+    // Date, operator, register.
+    const QString registerId =
+        reprint ? head.registerId
+                : settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("KassenID"));
+    doc.feed(1);
+    doc.appendLine(QStringLiteral("Datum: ") + head.dateText);
+    doc.appendLine(QStringLiteral("Bediener: ") + operatorLine);
+    doc.appendLine(QStringLiteral("Kasse: ") + registerId);
+    doc.banner();
+
+    const QString note = reprint ? paymentNoteOf(head.cashmode) : head.paymentNote;
+    if (!isBlank(note)) {
+        doc.feed(1);
+        doc.separator();
+        doc.align(0);
+        doc.appendLine(note);
+        doc.separator();
+    }
+
+    if (reprint && haveDb) {
+        const QString number = customerNumber(head.customerId);
+        if (!isBlank(number)) {
+            doc.align(1);
+            doc.appendLine(QStringLiteral("KundenNr: ") + number);
+        }
+        const QString block = CustomerAddressBlock(m_session.database->main(), head.customerId);
+        if (!isBlank(block)) {
+            doc.feed(1);
+            doc.separator();
+            doc.align(0);
+            doc.appendLine(block);
+            doc.separator();
+        }
+        if (!isBlank(head.customerText)) {
+            doc.align(0);
+            doc.appendLine(head.customerText);
+            doc.separator();
+        }
+    }
+
+    // Footer.
+    doc.feed(1);
+    doc.align(AlignmentByte(layout.footerPosition));
+    doc.escDecimal('!', layout.footerFont);
+    doc.appendLine(rightTrimSpaces(footerText));
+    doc.printMode(0);
+    doc.feed(1);
+
+    // EAN-13 barcode of the voucher code; the printer adds the check digit.
+    doc.align(1);
+    doc.gs('h', 100);
+    doc.gs('f', 1);
+    doc.gs('w', 3);
+    doc.gs('H', 2);
+    doc.gs('k', 2);
+    doc.appendText((QStringLiteral("0000000") + head.barcodeDigits).right(12));
+    doc.appendBytes(QByteArray(1, '\0'));
+
+    doc.banner();
+    doc.frameEnd();
+    return doc.bytes();
+}
+
+ReceiptPrinter::Outcome ReceiptPrinter::print(const ReceiptHead& head, const LineList& lines,
+                                              int slotNumber, bool reprint) {
+    const PrinterSlot slot = LoadPrinterSlot(*m_session.settings, slotNumber);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    if (isBlank(slot.printerName)) {
+        if (!reprint)
+            showMessage(QStringLiteral("Es wurde kein Bondrucker installiert.\nDruck nicht "
+                                       "möglich!"));
+        return Outcome::NoPrinter;
+    }
+    const std::unique_ptr<RawSink> sink = RawSink::forPrinter(slot.printerName);
+    if (!sink || !sink->open(kRawJobName)) {
+        if (!reprint)
+            showMessage(QStringLiteral("Drucker wurde nicht erkannt."));
+        return Outcome::NotRecognized;
+    }
+    sink->write(buildDocument(head, lines, slotNumber, reprint));
+    sink->close();
+    return Outcome::Printed;
+}
+
+ReceiptPrinter::Outcome ReceiptPrinter::PrintReceipt(const ReceiptHead& head,
+                                                     const LineList& lines, int slot) {
+    return print(head, lines, slot, false);
+}
+
+ReceiptPrinter::Outcome ReceiptPrinter::ReprintReceipt(const ReceiptHead& storedHead,
+                                                       const LineList& lines, int slot) {
+    return print(storedHead, lines, slot, true);
+}
+
+ReceiptPrinter::Outcome ReceiptPrinter::ReprintReceipt(const QString& receiptNumber, int slot,
+                                                       const QString& barcodeDigits) {
+    if (!m_session.database || !m_session.database->isMainOpen())
+        return Outcome::NotFound;
+    const QSqlDatabase db = m_session.database->main();
+    ReceiptHead head = StoredReceipt::loadHead(db, receiptNumber, true, m_session.registerId);
+    if (head.id.isEmpty())
+        return Outcome::NotFound;
+    head.barcodeDigits = barcodeDigits;
+    return print(head, StoredReceipt::loadLines(db, head.id, m_session.registerId), slot, true);
+}
+
+QList<ReceiptPrinter::Outcome> ReceiptPrinter::PrintReceiptCopies(const ReceiptHead& head,
+                                                                  const LineList& lines,
+                                                                  ReceiptRoute route) {
+    QList<Outcome> outcomes;
+    for (int slot : RoutedSlots(*m_session.settings, route))
+        outcomes.append(PrintReceipt(head, lines, slot));
+    return outcomes;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "LineRecord.h"
+#include "PrinterSlot.h"
+#include "ReceiptHead.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+struct Session;
+
+// Prints sales receipts (the deposit-return voucher) as raw documents on one receipt printer
+// slot. Every call reads the settings anew, builds the whole document and sends it as one job.
+// The cash drawer is never opened by a receipt.
+class ReceiptPrinter {
+public:
+    enum class Outcome {
+        Printed,
+        NoPrinter,     // the slot has no printer name
+        NotRecognized, // the printer could not be opened
+        NotFound       // reprint: no stored receipt of that number on this register
+    };
+
+    explicit ReceiptPrinter(Session& session) : m_session(session) {}
+
+    // The receipt of the register (after booking) or of a cash-journal copy on slot 1..3:
+    // head.number, operatorId, barcodeDigits, dateText and paymentNote are printed; the
+    // register number is "KassenID" of the settings. Without a printer name it shows
+    // "Es wurde kein Bondrucker installiert." / "Druck nicht möglich!", when the printer
+    // cannot be opened "Drucker wurde nicht erkannt.".
+    Outcome PrintReceipt(const ReceiptHead& head, const LineList& lines, int slot);
+
+    // A stored receipt of this register printed again on slot 1..3, with the stored register
+    // number, the stored payment method's text and the customer block. Failures are silent.
+    Outcome ReprintReceipt(const QString& receiptNumber, int slot, const QString& barcodeDigits);
+    Outcome ReprintReceipt(const ReceiptHead& storedHead, const LineList& lines, int slot);
+
+    // PrintReceipt once for every slot routed for the given caller, in slot order.
+    QList<Outcome> PrintReceiptCopies(const ReceiptHead& head, const LineList& lines,
+                                      ReceiptRoute route);
+
+    // The document PrintReceipt (reprint false) or ReprintReceipt (true) sends to the slot.
+    QByteArray buildDocument(const ReceiptHead& head, const LineList& lines, int slot,
+                             bool reprint);
+
+private:
+    struct TaxEntry {
+        QString rateText;
+        double rate = 0;
+        qint64 grossCents = 0;
+    };
+    Outcome print(const ReceiptHead& head, const LineList& lines, int slot, bool reprint);
+    QList<TaxEntry> taxTable() const;
+    QString operatorText(const QString& operatorId);
+    QString paymentNoteOf(const QString& cashmode) const;
+    QString customerNumber(const QString& customerId) const;
+    void showMessage(const QString& text) const;
+
+    Session& m_session;
+};
+
+// The address of a customer for the receipt: the non-empty fields KFIRMA, KNAME, KSTRASSE
+// (each followed by CR LF), KPLZ followed by a blank, KORT (CR LF), "Tel.: " + KPHONE (CR LF)
+// of TBL_KUNDEN; "" for customer 0 or an unknown customer.
+QString CustomerAddressBlock(const QSqlDatabase& db, const QString& customerId);

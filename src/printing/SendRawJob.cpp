@@ -1,0 +1,12 @@
+#include "SendRawJob.h"
+
+#include "RawSink.h"
+
+bool SendRawJob(const QString& printerName, const QByteArray& document) {
+    const std::unique_ptr<RawSink> sink = RawSink::forPrinter(printerName);
+    if (!sink || !sink->open(kRawJobName))
+        return false;
+    sink->write(document);
+    sink->close();
+    return true;
+}
