@@ -1,5 +1,6 @@
 #include "ReceiptPrinter.h"
 
+#include "Cp1252.h"
 #include "Database.h"
 #include "Money.h"
 #include "PromptService.h"
@@ -264,7 +265,8 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
     doc.gs('w', 3);
     doc.gs('H', 2);
     doc.gs('k', 2);
-    doc.appendText((QStringLiteral("0000000") + head.barcodeDigits).right(12));
+    // Barcode data, not text: sent as it is, without the character substitution.
+    doc.appendBytes(Cp1252::encode((QStringLiteral("0000000") + head.barcodeDigits).right(12)));
     doc.appendBytes(QByteArray(1, '\0'));
 
     doc.banner();
