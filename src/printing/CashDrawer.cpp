@@ -15,8 +15,7 @@ QByteArray CashDrawer::openingBytes(SettingsStore& settings, int slot) {
     return bytes;
 }
 
-bool CashDrawer::openThroughPrinter(SettingsStore& settings, int slot,
-                                    const QString& printerName) {
+bool CashDrawer::openThroughPrinter(SettingsStore& settings, int slot, const QString& printerName) {
     if (printerName.trimmed().isEmpty())
         return false;
     return SendRawJob(printerName, openingBytes(settings, slot));

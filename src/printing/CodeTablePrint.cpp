@@ -9,16 +9,25 @@
 
 QByteArray CodeTablePrint::build(Session& session) {
     SettingsStore& settings = *session.settings;
-    const int first =
-        std::clamp(settings.readConfigInt(QStringLiteral("BON"), QStringLiteral("ZCodestart"), 32),
-                   0, 255);
-    const int last =
-        std::clamp(settings.readConfigInt(QStringLiteral("BON"), QStringLiteral("ZCodeend"), 250),
-                   0, 255);
+    const int first = std::clamp(
+        settings.readConfigInt(QStringLiteral("BON"), QStringLiteral("ZCodestart"), 32), 0, 255);
+    const int last = std::clamp(
+        settings.readConfigInt(QStringLiteral("BON"), QStringLiteral("ZCodeend"), 250), 0, 255);
     QByteArray doc;
-    doc.append("\x1B" "a\x01" "\x1B!\x00" "\x1B!\x10" "\x1Bt\x02", 12);
+    doc.append("\x1B"
+               "a\x01"
+               "\x1B!\x00"
+               "\x1B!\x10"
+               "\x1Bt\x02",
+               12);
     doc.append("* ASCII - Code *\n");
-    doc.append("\x1B" "d\x01" "\x1B@" "\x1B" "a\x00" "\x1B!\x00", 11);
+    doc.append("\x1B"
+               "d\x01"
+               "\x1B@"
+               "\x1B"
+               "a\x00"
+               "\x1B!\x00",
+               11);
     int entries = 0;
     for (int v = first; v <= last; ++v) {
         doc.append('|');
@@ -28,7 +37,10 @@ QByteArray CodeTablePrint::build(Session& session) {
         if (++entries % 7 == 0)
             doc.append('\n');
     }
-    doc.append("\x1B" "d\x02" "\x1DV\x42\x00", 7);
+    doc.append("\x1B"
+               "d\x02"
+               "\x1DV\x42\x00",
+               7);
     return doc;
 }
 

@@ -13,7 +13,8 @@ std::optional<int> parseNumber(QString piece) {
         const QString digits = piece.mid(2).trimmed();
         // toInt would also take "0x" prefixes and signs; a hexadecimal group is digits only.
         for (QChar c : digits)
-            if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            if (!c.isDigit() &&
+                !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
                 return std::nullopt;
         value = digits.toInt(&ok, 16);
     } else {

@@ -22,8 +22,8 @@ bool CupsQueueSink::open(const QString& documentName) {
     if (stopped || rejecting)
         return false;
     m_documentName = documentName.toUtf8();
-    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), m_documentName.constData(), 0,
-                          nullptr);
+    m_job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), m_documentName.constData(), 0, nullptr);
     return m_job != 0;
 }
 
@@ -31,8 +31,8 @@ void CupsQueueSink::write(const QByteArray& document) {
     if (m_job == 0 || m_started)
         return;
     const QByteArray queue = m_queue.toUtf8();
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), m_job,
-                          m_documentName.constData(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), m_job, m_documentName.constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
         return;
     m_started = true;
     cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(), size_t(document.size()));

@@ -18,8 +18,8 @@ bool DevicePathSink::open(const QString&) {
     close();
     // Non-blocking, so a serial line without carrier or a printer that is off cannot hang the
     // till; no O_CREAT, so a missing device is reported instead of becoming a file.
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK |
-                                                             O_APPEND | O_CLOEXEC);
+    m_fd = ::open(QFile::encodeName(m_path).constData(),
+                  O_WRONLY | O_NOCTTY | O_NONBLOCK | O_APPEND | O_CLOEXEC);
     return m_fd >= 0;
 }
 

@@ -122,14 +122,15 @@ PrinterSettingsEditor::SaveResult PrinterSettingsEditor::save() {
 PrinterProfiles::CreateResult PrinterSettingsEditor::createProfile(const QString& name) {
     PrinterProfiles profiles(*m_session.settings);
     const Fields& f = m_fields;
-    const auto result = profiles.create(name, {{QStringLiteral("Cutter"), f.cut},
-                                               {QStringLiteral("CashDraw"), f.draw},
-                                               {QStringLiteral("Font"), f.font},
-                                               {QStringLiteral("TitleFont"), f.titleFont},
-                                               {QStringLiteral("Initializes"), f.initializes},
-                                               {QStringLiteral("Linefeed"), f.linefeed},
-                                               {QStringLiteral("Paper"), f.paper},
-                                               {QStringLiteral("BonLogo"), logoText(f.logoNumber)}});
+    const auto result =
+        profiles.create(name, {{QStringLiteral("Cutter"), f.cut},
+                               {QStringLiteral("CashDraw"), f.draw},
+                               {QStringLiteral("Font"), f.font},
+                               {QStringLiteral("TitleFont"), f.titleFont},
+                               {QStringLiteral("Initializes"), f.initializes},
+                               {QStringLiteral("Linefeed"), f.linefeed},
+                               {QStringLiteral("Paper"), f.paper},
+                               {QStringLiteral("BonLogo"), logoText(f.logoNumber)}});
     if (result == PrinterProfiles::CreateResult::Created)
         loadProfile(name.trimmed());
     return result;

@@ -93,16 +93,14 @@ QList<ReceiptPrinter::TaxEntry> ReceiptPrinter::taxTable() const {
 
 QString ReceiptPrinter::operatorText(const QString& operatorId) {
     if (m_session.settings->readConfigValue(QStringLiteral("GLOBAL"),
-                                            QStringLiteral("BedienerName")) !=
-        QLatin1String("1"))
+                                            QStringLiteral("BedienerName")) != QLatin1String("1"))
         return operatorId;
     bool ok = false;
     const qint64 id = operatorId.trimmed().toLongLong(&ok);
     if (!ok || !m_session.database || !m_session.database->isMainOpen())
         return QString();
     return Sql::scalar(m_session.database->main(),
-                       QStringLiteral("SELECT Login FROM TBL_PERSONAL WHERE PersonalID = ?"),
-                       {id})
+                       QStringLiteral("SELECT Login FROM TBL_PERSONAL WHERE PersonalID = ?"), {id})
         .toString();
 }
 
@@ -296,8 +294,8 @@ ReceiptPrinter::Outcome ReceiptPrinter::print(const ReceiptHead& head, const Lin
     return Outcome::Printed;
 }
 
-ReceiptPrinter::Outcome ReceiptPrinter::PrintReceipt(const ReceiptHead& head,
-                                                     const LineList& lines, int slot) {
+ReceiptPrinter::Outcome ReceiptPrinter::PrintReceipt(const ReceiptHead& head, const LineList& lines,
+                                                     int slot) {
     return print(head, lines, slot, false);
 }
 

@@ -77,8 +77,7 @@ QByteArray TestReceipt::build(Session& session, int slotNumber) {
 TestReceipt::Outcome TestReceipt::print(Session& session, int slot, const QString& printerName) {
     auto tell = [&](const QString& text) {
         if (session.prompts)
-            session.prompts->inform(QStringLiteral("Drucker"), text,
-                                    PromptService::Icon::Warning);
+            session.prompts->inform(QStringLiteral("Drucker"), text, PromptService::Icon::Warning);
     };
     if (printerName.trimmed().isEmpty()) {
         tell(QStringLiteral("Wählen Sie einen Drucker aus der Liste aus!"));

@@ -52,18 +52,29 @@ private slots:
         QTest::addColumn<QByteArray>("hex");
         QTest::newRow("defaults") << "Größe Ä" << kDefaultMap.chars << kDefaultMap.codes << true
                                   << QByteArray("477294e165208e");
-        QTest::newRow("euro and ü") << "€ü" << kDefaultMap.chars << kDefaultMap.codes << true
-                                    << QByteArray("ee81");
-        QTest::newRow("other text as cp1252") << "é a" << kDefaultMap.chars << kDefaultMap.codes
-                                              << true << QByteArray("e92061");
-        QTest::newRow("entry of two characters") << "ab-ab" << "ab" << "136" << true
-                                                 << QByteArray("882d88");
+        QTest::newRow("euro and ü")
+            << "€ü" << kDefaultMap.chars << kDefaultMap.codes << true << QByteArray("ee81");
+        QTest::newRow("other text as cp1252")
+            << "é a" << kDefaultMap.chars << kDefaultMap.codes << true << QByteArray("e92061");
+        QTest::newRow("entry of two characters") << "ab-ab"
+                                                 << "ab"
+                                                 << "136" << true << QByteArray("882d88");
         // Entries apply in list order over the whole text; a byte put in is not matched again.
-        QTest::newRow("list order") << "aab" << "ab|a" << "1|2" << true << QByteArray("0201");
-        QTest::newRow("unequal lists") << "Ä" << "Ä|ä" << "142" << false << QByteArray();
-        QTest::newRow("code out of range") << "x" << "Ä" << "300" << false << QByteArray();
-        QTest::newRow("code not a number") << "x" << "Ä" << "AE" << false << QByteArray();
-        QTest::newRow("both lists empty") << "Ä" << "" << "" << true << QByteArray("c4");
+        QTest::newRow("list order") << "aab"
+                                    << "ab|a"
+                                    << "1|2" << true << QByteArray("0201");
+        QTest::newRow("unequal lists") << "Ä"
+                                       << "Ä|ä"
+                                       << "142" << false << QByteArray();
+        QTest::newRow("code out of range") << "x"
+                                           << "Ä"
+                                           << "300" << false << QByteArray();
+        QTest::newRow("code not a number") << "x"
+                                           << "Ä"
+                                           << "AE" << false << QByteArray();
+        QTest::newRow("both lists empty") << "Ä"
+                                          << ""
+                                          << "" << true << QByteArray("c4");
     }
     void mapSpecialChars() {
         QFETCH(QString, text);
@@ -101,20 +112,56 @@ private slots:
         QTest::addColumn<QString>("bonLogo");
         QTest::addColumn<QString>("modus");
         QTest::addColumn<QByteArray>("hex");
-        QTest::newRow("graphics, x y empty") << "32" << "32" << "" << "" << "0" << "3"
-                                             << QByteArray("1d284c06003045202001" "01");
-        QTest::newRow("graphics, doubled") << "1" << "2" << "2" << "2" << "5" << "0"
-                                           << QByteArray("1d284c0600304501020202");
-        QTest::newRow("only one key code") << "32" << "" << "" << "" << "5" << "0"
-                                           << QByteArray("1c700500");
-        QTest::newRow("stored image 5") << "" << "" << "" << "" << "5" << "0"
-                                        << QByteArray("1c700500");
-        QTest::newRow("stored image 0 still sent") << "" << "" << "" << "" << "0" << "3"
-                                                   << QByteArray("1c700003");
-        QTest::newRow("kein") << "" << "" << "" << "" << "kein" << "3" << QByteArray();
-        QTest::newRow("not a number") << "" << "" << "" << "" << "Logo" << "3" << QByteArray();
-        QTest::newRow("bad key code drops logo") << "x" << "32" << "" << "" << "5" << "0"
-                                                 << QByteArray();
+        QTest::newRow("graphics, x y empty") << "32"
+                                             << "32"
+                                             << ""
+                                             << ""
+                                             << "0"
+                                             << "3"
+                                             << QByteArray("1d284c06003045202001"
+                                                           "01");
+        QTest::newRow("graphics, doubled") << "1"
+                                           << "2"
+                                           << "2"
+                                           << "2"
+                                           << "5"
+                                           << "0" << QByteArray("1d284c0600304501020202");
+        QTest::newRow("only one key code") << "32"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "5"
+                                           << "0" << QByteArray("1c700500");
+        QTest::newRow("stored image 5") << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "5"
+                                        << "0" << QByteArray("1c700500");
+        QTest::newRow("stored image 0 still sent") << ""
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "0"
+                                                   << "3" << QByteArray("1c700003");
+        QTest::newRow("kein") << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "kein"
+                              << "3" << QByteArray();
+        QTest::newRow("not a number") << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "Logo"
+                                      << "3" << QByteArray();
+        QTest::newRow("bad key code drops logo") << "x"
+                                                 << "32"
+                                                 << ""
+                                                 << ""
+                                                 << "5"
+                                                 << "0" << QByteArray();
     }
     void logo() {
         QFETCH(QString, epson1);
@@ -164,7 +211,10 @@ private slots:
         doc.escDecimal('!', QStringLiteral("300"));
         doc.escCodes('!', QStringLiteral("(8)"));
         doc.frameEnd();
-        QCOMPARE(doc.bytes().toHex(), QByteArray("1b3d01" "1b2108" "1b6401" "1d564200"));
+        QCOMPARE(doc.bytes().toHex(), QByteArray("1b3d01"
+                                                 "1b2108"
+                                                 "1b6401"
+                                                 "1d564200"));
 
         RawDocument ok(slot, kDefaultMap, true);
         ok.separator('=');

@@ -9,8 +9,8 @@ const QString kMany = QStringLiteral("(Menge)(3)(x)(Artikel)(24)()(Preis)(7)()(S
 // Formulas that show which one was taken: "1:" for one, "n:" plus a second line for many.
 const QString kEmptyCells = QStringLiteral("()()()()()()()()()()()()");
 const QString kMarkOne = QStringLiteral("(1:)(2)()") + kEmptyCells;
-const QString kMarkMany = QStringLiteral("(n:)(2)()") + kEmptyCells + QStringLiteral("(Summe)(6)()") +
-                          kEmptyCells;
+const QString kMarkMany =
+    QStringLiteral("(n:)(2)()") + kEmptyCells + QStringLiteral("(Summe)(6)()") + kEmptyCells;
 
 LineRecord row(const QString& name, const QString& quantity, const QString& price,
                const QString& total, const QString& rate = QStringLiteral("19"),
@@ -38,11 +38,11 @@ private slots:
         QTest::newRow("quantity 4 uses the many formula, one line")
             << row("Kasten 3,10", "4", "3,10", "12,40")
             << QString(" 4x Kasten 3,10" + QString(13, ' ') + "   3,10  12,40");
-        QTest::newRow("quantity 0") << row("Pfand 0,25", "0", "0,25", "0,00")
-                                    << QString("       Pfand 0,25");
-        QTest::newRow("price in the money pattern") << row("Flasche", "1", "0,5", "0,5")
-                                                    << QString(" 1x Flasche" + QString(17, ' ') +
-                                                               "   0,50   0,50");
+        QTest::newRow("quantity 0")
+            << row("Pfand 0,25", "0", "0,25", "0,00") << QString("       Pfand 0,25");
+        QTest::newRow("price in the money pattern")
+            << row("Flasche", "1", "0,5", "0,5")
+            << QString(" 1x Flasche" + QString(17, ' ') + "   0,50   0,50");
         QTest::newRow("article text cut at 24")
             << row("Mehrwegkasten Mineralwasser", "1", "3,10", "3,10")
             << QString(" 1x Mehrwegkasten Mineralwas   3,10   3,10");
@@ -76,7 +76,8 @@ private slots:
     void formulaChoice() {
         QFETCH(QString, quantity);
         QFETCH(QString, expected);
-        const auto text = FormatReceiptLine(row("X", quantity, "0,50", "0,75"), kMarkOne, kMarkMany);
+        const auto text =
+            FormatReceiptLine(row("X", quantity, "0,50", "0,75"), kMarkOne, kMarkMany);
         QVERIFY(text.has_value());
         QCOMPARE(*text, expected);
     }
@@ -84,8 +85,10 @@ private slots:
     void unrenderableRows_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("one");
-        QTest::newRow("short formula") << "1" << "(Menge)(3)(x)(Artikel)(24)()";
-        QTest::newRow("width not a number") << "1" << "(Menge)(drei)(x)()()()()()()()()()()()()";
+        QTest::newRow("short formula") << "1"
+                                       << "(Menge)(3)(x)(Artikel)(24)()";
+        QTest::newRow("width not a number") << "1"
+                                            << "(Menge)(drei)(x)()()()()()()()()()()()()";
         QTest::newRow("quantity not a number") << "viel" << kOne;
     }
     void unrenderableRows() {
@@ -99,13 +102,20 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("right-aligned with suffix") << "Menge" << 4 << "x" << "  2x";
-        QTest::newRow("blank suffix not added") << "Menge" << 3 << " " << "  2";
-        QTest::newRow("article left, one wider") << "Artikel" << 6 << "" << " Kiste ";
-        QTest::newRow("other text kept") << "à Preis" << 8 << "" << "  à 1,50";
-        QTest::newRow("PLU and rate") << "PLU/MwSt." << 6 << "" << " LG/19";
-        QTest::newRow("empty cell") << "" << 0 << "" << "";
-        QTest::newRow("too long is cut") << "Summe" << 2 << "" << "3,";
+        QTest::newRow("right-aligned with suffix") << "Menge" << 4 << "x"
+                                                   << "  2x";
+        QTest::newRow("blank suffix not added") << "Menge" << 3 << " "
+                                                << "  2";
+        QTest::newRow("article left, one wider") << "Artikel" << 6 << ""
+                                                 << " Kiste ";
+        QTest::newRow("other text kept") << "à Preis" << 8 << ""
+                                         << "  à 1,50";
+        QTest::newRow("PLU and rate") << "PLU/MwSt." << 6 << ""
+                                      << " LG/19";
+        QTest::newRow("empty cell") << "" << 0 << ""
+                                    << "";
+        QTest::newRow("too long is cut") << "Summe" << 2 << ""
+                                         << "3,";
     }
     void cell() {
         QFETCH(QString, field);

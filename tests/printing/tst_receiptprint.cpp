@@ -78,14 +78,14 @@ private slots:
                              row("Kasten 3,10", "1", "3,10", "3,10")};
         const QByteArray dashes(42, '-');
         QByteArray e;
-        e += ESC + "@" + cmd(ESC, '=', 1);                             // Initializes, device
-        e += QByteArray("\x1cp\x00\x03", 4);                           // logo "0", mode 3
-        e += cmd(ESC, 'a', 1) + cmd(ESC, '!', 33);                     // header: centre, font
+        e += ESC + "@" + cmd(ESC, '=', 1);         // Initializes, device
+        e += QByteArray("\x1cp\x00\x03", 4);       // logo "0", mode 3
+        e += cmd(ESC, 'a', 1) + cmd(ESC, '!', 33); // header: centre, font
         e += line("Getr\x84nke Markt\r\nHauptstr. 1") + cmd(ESC, '!', 0);
-        e += cmd(ESC, 'a', 0) + cmd(ESC, '!', 0);                      // title font "(0)"
+        e += cmd(ESC, 'a', 0) + cmd(ESC, '!', 0); // title font "(0)"
         e += line("Leergut-Bon: 00042") + cmd(ESC, '!', 0);
         e += line(dashes);
-        e += cmd(ESC, 'a', 0) + cmd(ESC, '!', 0);                      // body font
+        e += cmd(ESC, 'a', 0) + cmd(ESC, '!', 0); // body font
         e += line(" 2x Einweg 0,25" + QByteArray(13, ' ') + "   0,25   0,50");
         e += line(" 1x Kasten 3,10" + QByteArray(13, ' ') + "   3,10   3,10");
         e += cmd(ESC, '!', 0) + line(dashes);
@@ -99,7 +99,7 @@ private slots:
              cmd(ESC, '!', 0) + cmd(ESC, 'd', 1);
         e += cmd(ESC, 'a', 1) + cmd(GS, 'h', 100) + cmd(GS, 'f', 1) + cmd(GS, 'w', 3) +
              cmd(GS, 'H', 2) + cmd(GS, 'k', 2) + QByteArray("290000420360", 13);
-        e += cmd(ESC, 'd', 1) + QByteArray("\x1dV\x42\x00", 4);     // feed, cut
+        e += cmd(ESC, 'd', 1) + QByteArray("\x1dV\x42\x00", 4); // feed, cut
         const QByteArray printed = till.print(lines);
         if (printed != e) {
             qDebug().noquote() << "printed:\n" << printed.toHex(' ');
@@ -116,8 +116,8 @@ private slots:
         QTest::newRow("9.999,99 one blank") << "9.999,99" << QByteArray(" Summe EUR: 9.999,99");
         QTest::newRow("10.000,00 no blank") << "10.000,00" << QByteArray(" Summe EUR:10.000,00");
         // Wider than the label allows: printed without padding instead of being left out.
-        QTest::newRow("100.000,00 still printed") << "100.000,00"
-                                                  << QByteArray(" Summe EUR:100.000,00");
+        QTest::newRow("100.000,00 still printed")
+            << "100.000,00" << QByteArray(" Summe EUR:100.000,00");
     }
     void totalLine() {
         QFETCH(QString, amount);
@@ -141,7 +141,9 @@ private slots:
         Till till;
         QVERIFY(till.t.ok());
         const QByteArray printed = till.print({row("Kiste", "1", "1,00", "1,00")}, head(digits));
-        QVERIFY(printed.contains(QByteArray("\x1dk\x02", 3) + sent + '\0' + "\x1b" "d\x01"));
+        QVERIFY(printed.contains(QByteArray("\x1dk\x02", 3) + sent + '\0' +
+                                 "\x1b"
+                                 "d\x01"));
     }
 
     // One summary line per distinct rate with a sum; the rate table is read in rate order.
@@ -150,11 +152,10 @@ private slots:
         QVERIFY(till.t.ok());
         Sql::exec(till.t.db->main(), "INSERT INTO TBL_TAX (Tax, UST_SCHLUESSEL) VALUES (?, ?)",
                   {19.0, 9});
-        const QByteArray printed = till.print({row("Kiste", "2", "3,10", "6,20", "19"),
-                                               row("Saft", "1", "1,07", "1,07", "7"),
-                                               row("Pfand", "1", "0,00", "", "0"),
-                                               row("Korrektur", "1", "1,00", "1,00", "5,5"),
-                                               row("Storno", "1", "-1,00", "-1,00", "5,5")});
+        const QByteArray printed = till.print(
+            {row("Kiste", "2", "3,10", "6,20", "19"), row("Saft", "1", "1,07", "1,07", "7"),
+             row("Pfand", "1", "0,00", "", "0"), row("Korrektur", "1", "1,00", "1,00", "5,5"),
+             row("Storno", "1", "-1,00", "-1,00", "5,5")});
         QCOMPARE(count(printed, "%"), 3); // header, 7 and 19; 0 and 5,5 sum to 0
         QVERIFY(printed.contains("    7%       1,07       1,00      0,07\n"));
         QVERIFY(printed.contains("   19%       6,20       5,21      0,99\n"));
@@ -169,7 +170,8 @@ private slots:
         LineRecord extra = row("Kiste", "1", "1,50", "1,50");
         extra.set(LineRecord::NameExtra, QStringLiteral("Seriennummer 7"));
         const QByteArray printed = till.print({text, extra});
-        QVERIFY2(printed.contains(QByteArray("\x00  Nur Text\n", 12) + "Seriennummer 7\n 1x Kiste"), printed.toHex(' ').constData());
+        QVERIFY2(printed.contains(QByteArray("\x00  Nur Text\n", 12) + "Seriennummer 7\n 1x Kiste"),
+                 printed.toHex(' ').constData());
         QVERIFY(printed.contains(" Summe EUR:     1,50\n"));
     }
 
@@ -183,7 +185,12 @@ private slots:
         QCOMPARE(count(printed, "\x1b!\x20***** TRAINING *****\n\x1b!"), 5);
         const QByteArray dashes(42, '-');
         QVERIFY(printed.contains("Kasse: 1\n" + QByteArray("\x1b!\x20***** TRAINING *****\n") +
-                                 QByteArray("\x1b!\x00\x1b" "d\x01", 6) + dashes + "\n\x1b" "a" +
+                                 QByteArray("\x1b!\x00\x1b"
+                                            "d\x01",
+                                            6) +
+                                 dashes +
+                                 "\n\x1b"
+                                 "a" +
                                  QByteArray(1, '\0') + "Bar ausgezahlt\n" + dashes + "\n"));
     }
 
@@ -198,10 +205,13 @@ private slots:
         s.writeConfigValue("BON", "BonHeaderPosition", "7");
         const QByteArray printed = till.print({row("Kiste", "1", "1,50", "1,50")});
         // Header: left-aligned for an unknown position, empty text, its line end stays.
-        QVERIFY(printed.startsWith(QByteArray("\x1b@\x1b=\x01\x1cp\x00\x03\x1b" "a\x00\x1b!\x21\n",
+        QVERIFY(printed.startsWith(QByteArray("\x1b@\x1b=\x01\x1cp\x00\x03\x1b"
+                                              "a\x00\x1b!\x21\n",
                                               16)));
         // Title and total lose their font command, the article line is gone, the sum stays.
-        QVERIFY(printed.contains(QByteArray("\x1b" "a\x00Leergut-Bon: 00042\n", 22)));
+        QVERIFY(printed.contains(QByteArray("\x1b"
+                                            "a\x00Leergut-Bon: 00042\n",
+                                            22)));
         QVERIFY(!printed.contains("Kiste"));
         QVERIFY(printed.contains("-\n Summe EUR:     1,50\n"));
         QVERIFY(printed.contains("   19%       1,50       1,26      0,24\n"));
@@ -211,8 +221,12 @@ private slots:
         const QByteArray bare = till.print({row("Kiste", "1", "1,50", "1,50")});
         QVERIFY(!bare.contains("Summe"));
         QVERIFY(!bare.contains("Datum"));
-        QVERIFY(bare.contains(QByteArray("\x1dk\x02" "290000420360\x00", 16)));
-        QVERIFY(bare.endsWith(QByteArray("\x1b" "d\x01\x1dV\x42\x00", 7)));
+        QVERIFY(bare.contains(QByteArray("\x1dk\x02"
+                                         "290000420360\x00",
+                                         16)));
+        QVERIFY(bare.endsWith(QByteArray("\x1b"
+                                         "d\x01\x1dV\x42\x00",
+                                         7)));
     }
 
     void missingPrinter() {
@@ -249,20 +263,18 @@ private slots:
         s.writeConfigValue("DRUCKER", "PrintRechnung3", "1");
         s.writeConfigValue("DRUCKER", "Cutter3", "(27)(105)");
         ReceiptPrinter printer(till.t.session);
-        const auto outcomes =
-            printer.PrintReceiptCopies(head(), {row("Kiste", "1", "1,50", "1,50")},
-                                       ReceiptRoute::Register);
+        const auto outcomes = printer.PrintReceiptCopies(
+            head(), {row("Kiste", "1", "1,50", "1,50")}, ReceiptRoute::Register);
         QCOMPARE(outcomes.size(), 2);
         QVERIFY(till.printed().endsWith(QByteArray("\x1dV\x42\x00", 4)));
         QByteArray third;
         QVERIFY(FileUtil::readWholeFile(out3, &third));
-        QVERIFY(third.endsWith("\x1b" "d\x01\x1bi"));
+        QVERIFY(third.endsWith("\x1b"
+                               "d\x01\x1bi"));
         QVERIFY(printer.PrintReceiptCopies(head(), {}, ReceiptRoute::Office).size() == 1);
     }
 
-    void reprint_data() {
-        TestHome::addEngineRows();
-    }
+    void reprint_data() { TestHome::addEngineRows(); }
     // A stored receipt printed again: lines merged, stored register, payment text and
     // customer block from the database, the rate in 6 characters.
     void reprint() {
@@ -321,12 +333,26 @@ private slots:
         QVERIFY(p.contains("    19%       1,25       1,05      0,20\n"));
         QVERIFY(p.contains("Datum: 04.03.2024 09:15:00\nBediener: Chef\nKasse: 7\n"));
         const QByteArray dashes(42, '-');
-        QVERIFY(p.contains(dashes + "\n\x1b" "a" + QByteArray(1, '\0') + "Karte\n" + dashes +
-                           "\n\x1b" "a\x01KundenNr: K-100\n\x1b" "d\x01" + dashes + "\n\x1b" "a" +
-                           QByteArray(1, '\0') + "Getr\x84nke Paul\r\nAm Markt 2\r\n12345 Berlin\r\n"
-                           "Tel.: 030 1\r\n\n" + dashes + "\n\x1b" "a" + QByteArray(1, '\0') +
-                           "Lieferung Halle 3\n" + dashes + "\n"));
-        QVERIFY(p.contains(QByteArray("\x1dk\x02" "290000770125\x00", 16)));
+        QVERIFY(p.contains(dashes +
+                           "\n\x1b"
+                           "a" +
+                           QByteArray(1, '\0') + "Karte\n" + dashes +
+                           "\n\x1b"
+                           "a\x01KundenNr: K-100\n\x1b"
+                           "d\x01" +
+                           dashes +
+                           "\n\x1b"
+                           "a" +
+                           QByteArray(1, '\0') +
+                           "Getr\x84nke Paul\r\nAm Markt 2\r\n12345 Berlin\r\n"
+                           "Tel.: 030 1\r\n\n" +
+                           dashes +
+                           "\n\x1b"
+                           "a" +
+                           QByteArray(1, '\0') + "Lieferung Halle 3\n" + dashes + "\n"));
+        QVERIFY(p.contains(QByteArray("\x1dk\x02"
+                                      "290000770125\x00",
+                                      16)));
 
         // Unknown number, other register's receipt, no printer: nothing printed, nothing asked.
         QFile::remove(till.out);
