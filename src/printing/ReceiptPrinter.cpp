@@ -12,7 +12,6 @@
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
-#include "StoredReceipt.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -36,6 +35,14 @@ QString rightTrimSpaces(QString s) {
 // Right-aligned in width characters; a longer text is printed whole, never cut.
 QString rightAligned(const QString& text, int width) {
     return text.rightJustified(width, QLatin1Char(' '), false);
+}
+
+// A rate as the line list shows it ("19", "10,7"), so table entries and rows compare as text.
+QString rateText(double rate) {
+    QString t = QString::number(Money::roundHalfEven(rate, 6), 'f', 6);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith('.')))
+        t.chop(1);
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 bool isBlank(const QString& s) {
@@ -86,7 +93,7 @@ QList<ReceiptPrinter::TaxEntry> ReceiptPrinter::taxTable() const {
             continue;
         first = false;
         previous = rate;
-        table.append(TaxEntry{StoredReceipt::numberText(rate), rate, 0});
+        table.append(TaxEntry{rateText(rate), rate, 0});
     }
     return table;
 }
@@ -302,18 +309,6 @@ ReceiptPrinter::Outcome ReceiptPrinter::PrintReceipt(const ReceiptHead& head, co
 ReceiptPrinter::Outcome ReceiptPrinter::ReprintReceipt(const ReceiptHead& storedHead,
                                                        const LineList& lines, int slot) {
     return print(storedHead, lines, slot, true);
-}
-
-ReceiptPrinter::Outcome ReceiptPrinter::ReprintReceipt(const QString& receiptNumber, int slot,
-                                                       const QString& barcodeDigits) {
-    if (!m_session.database || !m_session.database->isMainOpen())
-        return Outcome::NotFound;
-    const QSqlDatabase db = m_session.database->main();
-    ReceiptHead head = StoredReceipt::loadHead(db, receiptNumber, true, m_session.registerId);
-    if (head.id.isEmpty())
-        return Outcome::NotFound;
-    head.barcodeDigits = barcodeDigits;
-    return print(head, StoredReceipt::loadLines(db, head.id, m_session.registerId), slot, true);
 }
 
 QList<ReceiptPrinter::Outcome> ReceiptPrinter::PrintReceiptCopies(const ReceiptHead& head,

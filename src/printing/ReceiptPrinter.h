@@ -17,9 +17,8 @@ class ReceiptPrinter {
 public:
     enum class Outcome {
         Printed,
-        NoPrinter,     // the slot has no printer name
-        NotRecognized, // the printer could not be opened
-        NotFound       // reprint: no stored receipt of that number on this register
+        NoPrinter,    // the slot has no printer name
+        NotRecognized // the printer could not be opened
     };
 
     explicit ReceiptPrinter(Session& session) : m_session(session) {}
@@ -31,9 +30,12 @@ public:
     // cannot be opened "Drucker wurde nicht erkannt.".
     Outcome PrintReceipt(const ReceiptHead& head, const LineList& lines, int slot);
 
-    // A stored receipt of this register printed again on slot 1..3, with the stored register
-    // number, the stored payment method's text and the customer block. Failures are silent.
-    Outcome ReprintReceipt(const QString& receiptNumber, int slot, const QString& barcodeDigits);
+    // A stored receipt printed again on slot 1..3 (receipt history, cash journal copy), as the
+    // register's receipt loading gives it: head.number, operatorId, dateText (the stored
+    // Datum as "dd.mm.yyyy hh:nn:ss"), barcodeDigits (TischText), registerId (the stored
+    // KassenID), cashmode (its ZMTEXT is printed), customerId and customerText (customer
+    // number, address block and text). The rate of the tax summary is 6 characters wide.
+    // Failures are silent: no message for a missing or unopenable printer.
     Outcome ReprintReceipt(const ReceiptHead& storedHead, const LineList& lines, int slot);
 
     // PrintReceipt once for every slot routed for the given caller, in slot order.

@@ -1,4 +1,5 @@
 #include "ReceiptLineFormat.h"
+#include "ReceiptTestRow.h"
 
 #include <QTest>
 
@@ -12,18 +13,6 @@ const QString kMarkOne = QStringLiteral("(1:)(2)()") + kEmptyCells;
 const QString kMarkMany =
     QStringLiteral("(n:)(2)()") + kEmptyCells + QStringLiteral("(Summe)(6)()") + kEmptyCells;
 
-LineRecord row(const QString& name, const QString& quantity, const QString& price,
-               const QString& total, const QString& rate = QStringLiteral("19"),
-               const QString& plu = QStringLiteral("LG")) {
-    LineRecord r;
-    r.set(LineRecord::Plu, plu);
-    r.set(LineRecord::Name, name);
-    r.set(LineRecord::Quantity, quantity);
-    r.set(LineRecord::UnitPrice, price);
-    r.set(LineRecord::Rate, rate);
-    r.set(LineRecord::LineTotal, total);
-    return r;
-}
 } // namespace
 
 class TstReceiptLines : public QObject {
@@ -33,26 +22,26 @@ private slots:
         QTest::addColumn<LineRecord>("line");
         QTest::addColumn<QString>("expected");
         QTest::newRow("quantity 1: 42 characters")
-            << row("Pfand 0,25", "1", "0,25", "0,25")
+            << receiptRow("Pfand 0,25", "1", "0,25", "0,25")
             << QString(" 1x Pfand 0,25" + QString(14, ' ') + "   0,25   0,25");
         QTest::newRow("quantity 4 uses the many formula, one line")
-            << row("Kasten 3,10", "4", "3,10", "12,40")
+            << receiptRow("Kasten 3,10", "4", "3,10", "12,40")
             << QString(" 4x Kasten 3,10" + QString(13, ' ') + "   3,10  12,40");
         QTest::newRow("quantity 0")
-            << row("Pfand 0,25", "0", "0,25", "0,00") << QString("       Pfand 0,25");
+            << receiptRow("Pfand 0,25", "0", "0,25", "0,00") << QString("       Pfand 0,25");
         QTest::newRow("price in the money pattern")
-            << row("Flasche", "1", "0,5", "0,5")
+            << receiptRow("Flasche", "1", "0,5", "0,5")
             << QString(" 1x Flasche" + QString(17, ' ') + "   0,50   0,50");
         QTest::newRow("article text cut at 24")
-            << row("Mehrwegkasten Mineralwasser", "1", "3,10", "3,10")
+            << receiptRow("Mehrwegkasten Mineralwasser", "1", "3,10", "3,10")
             << QString(" 1x Mehrwegkasten Mineralwas   3,10   3,10");
         // The words are replaced inside the article text too (it is inserted first); "PLU"
         // is replaced before the article text goes in, so it stays.
         QTest::newRow("placeholder words in the article text")
-            << row("Menge Preis Summe MwSt.", "1", "0,25", "0,25")
+            << receiptRow("Menge Preis Summe MwSt.", "1", "0,25", "0,25")
             << QString(" 1x 1 0,25 0,25 19" + QString(10, ' ') + "   0,25   0,25");
         QTest::newRow("PLU in the article text stays")
-            << row("PLU Kiste", "1", "1,50", "1,50")
+            << receiptRow("PLU Kiste", "1", "1,50", "1,50")
             << QString(" 1x PLU Kiste" + QString(15, ' ') + "   1,50   1,50");
     }
     void defaultFormula() {
@@ -77,7 +66,7 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(QString, expected);
         const auto text =
-            FormatReceiptLine(row("X", quantity, "0,50", "0,75"), kMarkOne, kMarkMany);
+            FormatReceiptLine(receiptRow("X", quantity, "0,50", "0,75"), kMarkOne, kMarkMany);
         QVERIFY(text.has_value());
         QCOMPARE(*text, expected);
     }
@@ -94,7 +83,8 @@ private slots:
     void unrenderableRows() {
         QFETCH(QString, quantity);
         QFETCH(QString, one);
-        QVERIFY(!FormatReceiptLine(row("X", quantity, "0,25", "0,25"), one, kMany).has_value());
+        QVERIFY(
+            !FormatReceiptLine(receiptRow("X", quantity, "0,25", "0,25"), one, kMany).has_value());
     }
 
     void cell_data() {
@@ -122,7 +112,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(QString, suffix);
         QFETCH(QString, expected);
-        QCOMPARE(FormatLineCell(row("Kiste", "2", "1,50", "3,00"), field, width, suffix), expected);
+        QCOMPARE(FormatLineCell(receiptRow("Kiste", "2", "1,50", "3,00"), field, width, suffix),
+                 expected);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "FileUtil.h"
 #include "ReceiptPrinter.h"
-#include "StoredReceipt.h"
+#include "ReceiptTestRow.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -14,18 +14,6 @@ QByteArray cmd(const QByteArray& prefix, char c, int n) {
 }
 QByteArray line(const QByteArray& text) {
     return text + '\n';
-}
-
-LineRecord row(const QString& name, const QString& quantity, const QString& price,
-               const QString& total, const QString& rate = QStringLiteral("19")) {
-    LineRecord r;
-    r.set(LineRecord::Plu, QStringLiteral("LG"));
-    r.set(LineRecord::Name, name);
-    r.set(LineRecord::Quantity, quantity);
-    r.set(LineRecord::UnitPrice, price);
-    r.set(LineRecord::Rate, rate);
-    r.set(LineRecord::LineTotal, total);
-    return r;
 }
 
 ReceiptHead head(const QString& barcode = QStringLiteral("290000420360")) {
@@ -74,8 +62,8 @@ private slots:
     void defaultReceipt() {
         Till till;
         QVERIFY2(till.t.ok(), qPrintable(till.t.error()));
-        const LineList lines{row("Einweg 0,25", "2", "0,25", "0,50"),
-                             row("Kasten 3,10", "1", "3,10", "3,10")};
+        const LineList lines{receiptRow("Einweg 0,25", "2", "0,25", "0,50"),
+                             receiptRow("Kasten 3,10", "1", "3,10", "3,10")};
         const QByteArray dashes(42, '-');
         QByteArray e;
         e += ESC + "@" + cmd(ESC, '=', 1);         // Initializes, device
@@ -124,7 +112,7 @@ private slots:
         QFETCH(QByteArray, expected);
         Till till;
         QVERIFY(till.t.ok());
-        const QByteArray printed = till.print({row("Kiste", "1", amount, amount)});
+        const QByteArray printed = till.print({receiptRow("Kiste", "1", amount, amount)});
         QVERIFY2(printed.contains(expected + '\n'), printed.constData());
     }
 
@@ -140,7 +128,8 @@ private slots:
         QFETCH(QByteArray, sent);
         Till till;
         QVERIFY(till.t.ok());
-        const QByteArray printed = till.print({row("Kiste", "1", "1,00", "1,00")}, head(digits));
+        const QByteArray printed =
+            till.print({receiptRow("Kiste", "1", "1,00", "1,00")}, head(digits));
         QVERIFY(printed.contains(QByteArray("\x1dk\x02", 3) + sent + '\0' +
                                  "\x1b"
                                  "d\x01"));
@@ -152,10 +141,11 @@ private slots:
         QVERIFY(till.t.ok());
         Sql::exec(till.t.db->main(), "INSERT INTO TBL_TAX (Tax, UST_SCHLUESSEL) VALUES (?, ?)",
                   {19.0, 9});
-        const QByteArray printed = till.print(
-            {row("Kiste", "2", "3,10", "6,20", "19"), row("Saft", "1", "1,07", "1,07", "7"),
-             row("Pfand", "1", "0,00", "", "0"), row("Korrektur", "1", "1,00", "1,00", "5,5"),
-             row("Storno", "1", "-1,00", "-1,00", "5,5")});
+        const QByteArray printed = till.print({receiptRow("Kiste", "2", "3,10", "6,20", "19"),
+                                               receiptRow("Saft", "1", "1,07", "1,07", "7"),
+                                               receiptRow("Pfand", "1", "0,00", "", "0"),
+                                               receiptRow("Korrektur", "1", "1,00", "1,00", "5,5"),
+                                               receiptRow("Storno", "1", "-1,00", "-1,00", "5,5")});
         QCOMPARE(count(printed, "%"), 3); // header, 7 and 19; 0 and 5,5 sum to 0
         QVERIFY(printed.contains("    7%       1,07       1,00      0,07\n"));
         QVERIFY(printed.contains("   19%       6,20       5,21      0,99\n"));
@@ -166,8 +156,8 @@ private slots:
     void textRowsAndExtraLines() {
         Till till;
         QVERIFY(till.t.ok());
-        LineRecord text = row("Nur Text", "", "", "");
-        LineRecord extra = row("Kiste", "1", "1,50", "1,50");
+        LineRecord text = receiptRow("Nur Text", "", "", "");
+        LineRecord extra = receiptRow("Kiste", "1", "1,50", "1,50");
         extra.set(LineRecord::NameExtra, QStringLiteral("Seriennummer 7"));
         const QByteArray printed = till.print({text, extra});
         QVERIFY2(printed.contains(QByteArray("\x00  Nur Text\n", 12) + "Seriennummer 7\n 1x Kiste"),
@@ -181,7 +171,7 @@ private slots:
         till.t.session.trainingMode = true;
         ReceiptHead h = head();
         h.paymentNote = QStringLiteral("Bar ausgezahlt");
-        const QByteArray printed = till.print({row("Kiste", "1", "1,50", "1,50")}, h);
+        const QByteArray printed = till.print({receiptRow("Kiste", "1", "1,50", "1,50")}, h);
         QCOMPARE(count(printed, "\x1b!\x20***** TRAINING *****\n\x1b!"), 5);
         const QByteArray dashes(42, '-');
         QVERIFY(printed.contains("Kasse: 1\n" + QByteArray("\x1b!\x20***** TRAINING *****\n") +
@@ -203,7 +193,7 @@ private slots:
         s.writeConfigValue("BON", "BonHeaderFile", "data\\fehlt.ini");
         s.writeConfigValue("BON", "BonFormulaOne", "(Menge)(3)(x)(Artikel)(24)()");
         s.writeConfigValue("BON", "BonHeaderPosition", "7");
-        const QByteArray printed = till.print({row("Kiste", "1", "1,50", "1,50")});
+        const QByteArray printed = till.print({receiptRow("Kiste", "1", "1,50", "1,50")});
         // Header: left-aligned for an unknown position, empty text, its line end stays.
         QVERIFY(printed.startsWith(QByteArray("\x1b@\x1b=\x01\x1cp\x00\x03\x1b"
                                               "a\x00\x1b!\x21\n",
@@ -218,7 +208,7 @@ private slots:
 
         // Lists of unequal length: every text goes, the commands and the barcode stay.
         s.writeConfigValue("BON", "SZCharcode", "142|132");
-        const QByteArray bare = till.print({row("Kiste", "1", "1,50", "1,50")});
+        const QByteArray bare = till.print({receiptRow("Kiste", "1", "1,50", "1,50")});
         QVERIFY(!bare.contains("Summe"));
         QVERIFY(!bare.contains("Datum"));
         QVERIFY(bare.contains(QByteArray("\x1dk\x02"
@@ -264,7 +254,7 @@ private slots:
         s.writeConfigValue("DRUCKER", "Cutter3", "(27)(105)");
         ReceiptPrinter printer(till.t.session);
         const auto outcomes = printer.PrintReceiptCopies(
-            head(), {row("Kiste", "1", "1,50", "1,50")}, ReceiptRoute::Register);
+            head(), {receiptRow("Kiste", "1", "1,50", "1,50")}, ReceiptRoute::Register);
         QCOMPARE(outcomes.size(), 2);
         QVERIFY(till.printed().endsWith(QByteArray("\x1dV\x42\x00", 4)));
         QByteArray third;
@@ -275,13 +265,12 @@ private slots:
     }
 
     void reprint_data() { TestHome::addEngineRows(); }
-    // A stored receipt printed again: lines merged, stored register, payment text and
-    // customer block from the database, the rate in 6 characters.
+    // A stored receipt printed again: stored register, the payment method's text and the
+    // customer from the database, the rate in 6 characters; failures are silent.
     void reprint() {
         QFETCH(QString, engine);
         Till till(engine);
         QVERIFY2(till.t.ok(), qPrintable(till.t.error()));
-        till.t.session.registerId = QStringLiteral("7");
         const QSqlDatabase db = till.t.db->main();
         Sql::insertRow(db, "TBL_ZAHLUNG",
                        {{"ZMNAME", QStringLiteral("EC")}, {"ZMTEXT", QStringLiteral("Karte")}});
@@ -295,37 +284,20 @@ private slots:
                                              {"KPHONE", QStringLiteral("030 1")}},
                                             "KID");
         QVERIFY(customer > 0);
-        const qint64 id = Sql::insert(db, "TBL_BESTELLUNGEN",
-                                      {{"Rechnungsnr", QStringLiteral("00077")},
-                                       {"PersonalID", QStringLiteral("1")},
-                                       {"Datum", QStringLiteral("2024-03-04 09:15:00")},
-                                       {"Summe", 1.25},
-                                       {"Cashmode", QStringLiteral("EC")},
-                                       {"KUNDENID", customer},
-                                       {"KundenText", QStringLiteral("Lieferung Halle 3")},
-                                       {"KassenID", QStringLiteral("7")},
-                                       {"TischText", QStringLiteral("290000770125")}});
-        QVERIFY(id > 0);
-        auto addLine = [&](const char* ean, const char* name, double price, double qty) {
-            QVERIFY(Sql::insertRow(db, "TBL_VWAREN",
-                                   {{"BonNr", id},
-                                    {"PLU", QStringLiteral("LG")},
-                                    {"PRODNAME", QString::fromUtf8(name)},
-                                    {"ProdPrice", price},
-                                    {"PRODVOL", qty},
-                                    {"ProdTax", 19.0},
-                                    {"ProdTaxID", 1},
-                                    {"prodEAN", QLatin1String(ean)},
-                                    {"KassenID", QStringLiteral("7")}}));
-        };
-        addLine("3", "Einweg 0,25", 0.25, 2);
-        addLine("1", "Mehrweg 0,08", 0.08, 0);
-        addLine("3", "Einweg 0,25", 0.25, 1);
-        addLine("3", "Einweg 0,25", 0.25, 2); // merged with the two before (same EAN order)
+        ReceiptHead h;
+        h.number = QStringLiteral("00077");
+        h.operatorId = QStringLiteral("1");
+        h.dateText = QStringLiteral("04.03.2024 09:15:00");
+        h.barcodeDigits = QStringLiteral("290000770125");
+        h.registerId = QStringLiteral("7");
+        h.cashmode = QStringLiteral("EC");
+        h.customerId = QString::number(customer);
+        h.customerText = QStringLiteral("Lieferung Halle 3");
+        const LineList lines{receiptRow("Mehrweg 0,08", "0", "0,08", ""),
+                             receiptRow("Einweg 0,25", "5", "0,25", "1,25")};
 
         ReceiptPrinter printer(till.t.session);
-        QCOMPARE(printer.ReprintReceipt(QStringLiteral("00077"), 1, QStringLiteral("290000770125")),
-                 ReceiptPrinter::Outcome::Printed);
+        QCOMPARE(printer.ReprintReceipt(h, lines, 1), ReceiptPrinter::Outcome::Printed);
         const QByteArray p = till.printed();
         QVERIFY2(p.contains("Leergut-Bon: 00077\n"), p.constData());
         QVERIFY(p.contains("       Mehrweg 0,08\n"));
@@ -354,20 +326,25 @@ private slots:
                                       "290000770125\x00",
                                       16)));
 
-        // Unknown number, other register's receipt, no printer: nothing printed, nothing asked.
+        // A customer 0 and an unknown payment method print no customer and no note.
+        h.customerId = QStringLiteral("0");
+        h.customerText.clear();
+        h.cashmode = QStringLiteral("Bar?");
         QFile::remove(till.out);
-        QCOMPARE(printer.ReprintReceipt(QStringLiteral("00078"), 1, QString()),
-                 ReceiptPrinter::Outcome::NotFound);
-        till.t.session.registerId = QStringLiteral("1");
-        QCOMPARE(printer.ReprintReceipt(QStringLiteral("00077"), 1, QString()),
-                 ReceiptPrinter::Outcome::NotFound);
-        till.t.session.registerId = QStringLiteral("7");
+        printer.ReprintReceipt(h, lines, 1);
+        const QByteArray plain = till.printed();
+        QVERIFY(!plain.contains("KundenNr"));
+        QVERIFY(plain.contains(QByteArray("Kasse: 7\n\x1b"
+                                          "d\x01\x1b"
+                                          "a\x01",
+                                          15)));
+
+        // No printer, or one that cannot be opened: nothing printed, nothing asked.
+        QFile::remove(till.out);
         till.t.settings->writeConfigValue("DRUCKER", "BonPrinter", "");
-        QCOMPARE(printer.ReprintReceipt(QStringLiteral("00077"), 1, QString()),
-                 ReceiptPrinter::Outcome::NoPrinter);
+        QCOMPARE(printer.ReprintReceipt(h, lines, 1), ReceiptPrinter::Outcome::NoPrinter);
         till.t.settings->writeConfigValue("DRUCKER", "BonPrinter", "/dev/leergut-kein-drucker");
-        QCOMPARE(printer.ReprintReceipt(QStringLiteral("00077"), 1, QString()),
-                 ReceiptPrinter::Outcome::NotRecognized);
+        QCOMPARE(printer.ReprintReceipt(h, lines, 1), ReceiptPrinter::Outcome::NotRecognized);
         QVERIFY(!QFile::exists(till.out));
         QVERIFY(till.t.prompts.asked.isEmpty());
     }
