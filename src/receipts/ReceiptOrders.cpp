@@ -1,0 +1,42 @@
+#include "ReceiptOrders.h"
+
+#include "Clock.h"
+#include "DateFormats.h"
+#include "Sql.h"
+
+qint64 ReceiptOrders::start(const QSqlDatabase& db, const Clock& clock, const QString& operatorId,
+                            int orderNumber) {
+    // The key comes back from the insert itself: reading Max(OID) afterwards could pick up the
+    // row of another register signed on with the same operator.
+    const qint64 id = Sql::insert(db, QStringLiteral("TBL_ORDERS"),
+                                  {{QStringLiteral("O_PERSONAL"), operatorId},
+                                   {QStringLiteral("O_NR"), orderNumber},
+                                   {QStringLiteral("O_CASHMODE"), 0},
+                                   {QStringLiteral("O_KUNDENNR"), qint64(0)},
+                                   {QStringLiteral("O_TEXT"), QString()},
+                                   {QStringLiteral("O_DATUM"), DateFormats::toDb(clock.now())},
+                                   {QStringLiteral("O_PARKEN"), 0}},
+                                  QStringLiteral("OID"));
+    return id > 0 ? id : 0;
+}
+
+qint64 ReceiptOrders::openReceiptOf(const QSqlDatabase& db, const QString& operatorId) {
+    // The newest open receipt with lines: after a crash between two receipts an older empty
+    // order row may still exist, but only a receipt with lines counts.
+    return Sql::scalar(db,
+                       QStringLiteral("SELECT MAX(TBL_ORDERS.OID) FROM TBL_ORDERS INNER JOIN "
+                                      "TBL_TEMP ON TBL_ORDERS.OID = TBL_TEMP.tpBonID WHERE "
+                                      "TBL_ORDERS.O_PARKEN = 0 AND TBL_ORDERS.O_PERSONAL = ? "
+                                      "AND TBL_TEMP.tpKellnerID = ? AND TBL_ORDERS.OID <> ?"),
+                       {operatorId, operatorId, kHistoryScratch}, 0)
+        .toLongLong();
+}
+
+bool ReceiptOrders::discard(const QSqlDatabase& db, qint64 receipt, const QString& operatorId) {
+    bool linesOk = false;
+    bool orderOk = false;
+    Sql::exec(db, QStringLiteral("DELETE FROM TBL_TEMP WHERE tpBonID = ? AND tpKellnerID = ?"),
+              {receipt, operatorId}, &linesOk);
+    Sql::exec(db, QStringLiteral("DELETE FROM TBL_ORDERS WHERE OID = ?"), {receipt}, &orderOk);
+    return linesOk && orderOk;
+}
