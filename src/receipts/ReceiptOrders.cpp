@@ -20,18 +20,6 @@ qint64 ReceiptOrders::start(const QSqlDatabase& db, const Clock& clock, const QS
     return id > 0 ? id : 0;
 }
 
-qint64 ReceiptOrders::openReceiptOf(const QSqlDatabase& db, const QString& operatorId) {
-    // The newest open receipt with lines: after a crash between two receipts an older empty
-    // order row may still exist, but only a receipt with lines counts.
-    return Sql::scalar(db,
-                       QStringLiteral("SELECT MAX(TBL_ORDERS.OID) FROM TBL_ORDERS INNER JOIN "
-                                      "TBL_TEMP ON TBL_ORDERS.OID = TBL_TEMP.tpBonID WHERE "
-                                      "TBL_ORDERS.O_PARKEN = 0 AND TBL_ORDERS.O_PERSONAL = ? "
-                                      "AND TBL_TEMP.tpKellnerID = ? AND TBL_ORDERS.OID <> ?"),
-                       {operatorId, operatorId, kHistoryScratch}, 0)
-        .toLongLong();
-}
-
 bool ReceiptOrders::discard(const QSqlDatabase& db, qint64 receipt, const QString& operatorId) {
     bool linesOk = false;
     bool orderOk = false;

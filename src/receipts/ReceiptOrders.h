@@ -14,8 +14,6 @@ inline constexpr qint64 kHistoryScratch = 999999999;
 // OID; 0 when the row could not be written.
 qint64 start(const QSqlDatabase& db, const Clock& clock, const QString& operatorId,
              int orderNumber = 0);
-// The operator's open receipt that already has lines (not parked); 0 when there is none.
-qint64 openReceiptOf(const QSqlDatabase& db, const QString& operatorId);
 // Deletes the receipt's lines of this operator and its order row. True when both ran.
 bool discard(const QSqlDatabase& db, qint64 receipt, const QString& operatorId);
 } // namespace ReceiptOrders

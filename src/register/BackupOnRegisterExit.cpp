@@ -37,9 +37,7 @@ BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session) {
         settings.readConfigValue(QStringLiteral("SERVICE"), QStringLiteral("DBsave")).trimmed() ==
         QLatin1String("1");
     if (!result.showBackupDialog) {
-        // No operation of the till computes a database check sum: the key is stored empty.
-        settings.writeConfigValue(kGlobal, QStringLiteral("DBCheckSum"), QString());
-        settings.commitConfig();
+        db.storeChecksum();
     }
     return result;
 }

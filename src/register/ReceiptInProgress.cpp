@@ -9,6 +9,7 @@
 #include "PromptService.h"
 #include "ProtocolLog.h"
 #include "ReceiptOrders.h"
+#include "RegisterQueries.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
@@ -68,7 +69,7 @@ void ReceiptInProgress::open() {
     while (tax.next() && m_vatRates.size() < 5)
         m_vatRates << LineListLoader::formatNumber(tax.value(0).toDouble());
 
-    m_session.receiptInProgress = ReceiptOrders::openReceiptOf(db, m_session.operatorId);
+    m_session.receiptInProgress = RegisterQueries::openReceiptOf(db, m_session.operatorId);
     if (m_session.receiptInProgress != 0) {
         QSqlQuery c =
             Sql::exec(db,

@@ -5,10 +5,10 @@
 #include "FileUtil.h"
 #include "LineListModel.h"
 #include "Money.h"
-#include "OperatorRights.h"
 #include "PromptService.h"
 #include "ReceiptInProgress.h"
 #include "RegisterExit.h"
+#include "RegisterQueries.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
@@ -30,6 +30,9 @@
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kProgramm = QStringLiteral("PROGRAMM");
+// Operator rights (TBL_PERSONAL.UserSetting<n>) the register asks for.
+constexpr int kRightOfficeButton = 7;
+constexpr int kRightQuantityKeys = 9;
 
 // Windows colour values keep red in the low byte: 0x00BBGGRR.
 QColor windowsColour(const QString& value, const QColor& fallback) {
@@ -229,10 +232,9 @@ void RegisterWindow::openRegister() {
     Session& s = m_session;
     SettingsStore& settings = *s.settings;
     if (s.reconnect == 1)
-        s.database->openMain(s.trainingMode);
+        s.database->reopenMain(s.trainingMode);
     const QSqlDatabase db = s.database->main();
-    s.zNumber =
-        Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM TBL_ZABSCHLAG"), {}, 0).toInt() + 1;
+    s.zNumber = RegisterQueries::currentZNumber(db);
     m_code->clear();
 
     if (s.trainingMode)
@@ -257,7 +259,8 @@ void RegisterWindow::openRegister() {
     m_operatorLabel->setText(QStringLiteral("Bediener: ") + userName);
     m_operatorLabel->setAccessibleName(m_operatorLabel->text());
 
-    const bool quantityKeys = OperatorRights::has(db, s.operatorId, OperatorRights::kQuantityKeys);
+    const bool quantityKeys =
+        RegisterQueries::operatorRight(db, s.operatorId, kRightQuantityKeys) == 1;
     m_actions[RegisterLayout::Plus]->setVisible(quantityKeys);
     m_actions[RegisterLayout::Minus]->setVisible(quantityKeys);
 
@@ -288,7 +291,7 @@ void RegisterWindow::openRegister() {
     const bool office =
         settings.readConfigInt(kGlobal, QStringLiteral("Operationstatus"), 0) == 1 ||
         s.operatorId == QLatin1String("2") ||
-        OperatorRights::has(db, s.operatorId, OperatorRights::kOfficeButton);
+        RegisterQueries::operatorRight(db, s.operatorId, kRightOfficeButton) == 1;
     m_office->setVisible(office);
     m_operator->setVisible(!s.singleOperator);
 
