@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #ifndef LEERGUT_VERSION
@@ -231,6 +232,9 @@ void RegisterWindow::buildControls() {
 void RegisterWindow::openRegister() {
     Session& s = m_session;
     SettingsStore& settings = *s.settings;
+    // The register covers the whole screen.
+    if (QScreen* sc = screen())
+        setGeometry(sc->geometry());
     if (s.reconnect == 1)
         s.database->reopenMain(s.trainingMode);
     const QSqlDatabase db = s.database->main();
@@ -382,7 +386,6 @@ void RegisterWindow::applyLayout() {
     m_entryDisplay->setGeometry(l.entryDisplay);
     m_entryDisplay->setFont(sizedFont(20 * s, true));
     m_total->setGeometry(l.total);
-    m_total->setFont(sizedFont(40 * s, true));
     m_office->setGeometry(l.officeButton);
     m_operator->setGeometry(l.operatorButton);
     m_close->setGeometry(l.closeButton);
@@ -426,6 +429,7 @@ void RegisterWindow::applyLayout() {
 void RegisterWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyLayout();
+    updateFromReceipt();
 }
 
 void RegisterWindow::showEvent(QShowEvent* event) {
@@ -434,7 +438,16 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 }
 
 void RegisterWindow::updateFromReceipt() {
-    m_total->setText(m_receipt->totalText());
+    // The total in large type, made smaller only when a long amount would not fit.
+    const QString total = m_receipt->totalText();
+    double points = 40 * m_layout.scale;
+    QFont f = sizedFont(points, true);
+    while (points > 12 && QFontMetrics(f).horizontalAdvance(total) > m_total->width() - 8) {
+        points -= 2;
+        f.setPointSizeF(points);
+    }
+    m_total->setFont(f);
+    m_total->setText(total);
     m_total->setAccessibleName(QStringLiteral("Summe ") + m_receipt->totalText());
     m_entryDisplay->setText(m_receipt->entry().text());
     const int row = m_receipt->selectedRow();
