@@ -10,8 +10,8 @@
 #include "HomeFolder.h"
 #include "PromptService.h"
 #include "ProtocolLog.h"
+#include "ReceiptBooking.h"
 #include "ReceiptInProgress.h"
-#include "ReceiptOrders.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
@@ -115,8 +115,7 @@ Figures run(int storedReceipts) {
     const qint64 kinds[] = {1, 3, 5};
     for (int i = 0; i < kPresses; ++i) {
         if (receipt.lines().size() >= kLinesPerReceipt) {
-            ReceiptOrders::discard(db.main(), receipt.receiptNumber(), session.operatorId);
-            session.receiptInProgress = 0;
+            ReceiptBooking(session).clearReceiptInProgress();
             receipt.refresh();
         }
         QElapsedTimer t;

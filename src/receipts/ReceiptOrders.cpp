@@ -13,18 +13,9 @@ qint64 ReceiptOrders::start(const QSqlDatabase& db, const Clock& clock, const QS
                                    {QStringLiteral("O_NR"), orderNumber},
                                    {QStringLiteral("O_CASHMODE"), 0},
                                    {QStringLiteral("O_KUNDENNR"), qint64(0)},
-                                   {QStringLiteral("O_TEXT"), QString()},
+                                   {QStringLiteral("O_TEXT"), QStringLiteral("")},
                                    {QStringLiteral("O_DATUM"), DateFormats::toDb(clock.now())},
                                    {QStringLiteral("O_PARKEN"), 0}},
                                   QStringLiteral("OID"));
     return id > 0 ? id : 0;
-}
-
-bool ReceiptOrders::discard(const QSqlDatabase& db, qint64 receipt, const QString& operatorId) {
-    bool linesOk = false;
-    bool orderOk = false;
-    Sql::exec(db, QStringLiteral("DELETE FROM TBL_TEMP WHERE tpBonID = ? AND tpKellnerID = ?"),
-              {receipt, operatorId}, &linesOk);
-    Sql::exec(db, QStringLiteral("DELETE FROM TBL_ORDERS WHERE OID = ?"), {receipt}, &orderOk);
-    return linesOk && orderOk;
 }

@@ -7,13 +7,8 @@ class Clock;
 // The TBL_ORDERS rows of receipts in progress: one row per open receipt; its OID is the
 // tpBonID of the receipt's TBL_TEMP lines.
 namespace ReceiptOrders {
-// Scratch receipt of the receipt-history window; never used for a sale.
-inline constexpr qint64 kHistoryScratch = 999999999;
-
 // Appends an open order row for the operator (O_NR = orderNumber, not parked) and returns its
 // OID; 0 when the row could not be written.
 qint64 start(const QSqlDatabase& db, const Clock& clock, const QString& operatorId,
              int orderNumber = 0);
-// Deletes the receipt's lines of this operator and its order row. True when both ran.
-bool discard(const QSqlDatabase& db, qint64 receipt, const QString& operatorId);
 } // namespace ReceiptOrders

@@ -8,6 +8,7 @@
 #include "Money.h"
 #include "PromptService.h"
 #include "ProtocolLog.h"
+#include "ReceiptBooking.h"
 #include "ReceiptOrders.h"
 #include "RegisterQueries.h"
 #include "Session.h"
@@ -542,14 +543,16 @@ bool ReceiptInProgress::cancelReceipt() {
         Sql::exec(db,
                   QStringLiteral("UPDATE Bonkopf SET BON_STORNO = ?, BON_TYP = ? WHERE BON_ID = ?"),
                   {QStringLiteral("1"), QStringLiteral("AVBelegabbruch"), bon});
-        ReceiptOrders::discard(db, old, m_session.operatorId);
-        startReceipt(0);
         if (inTransaction && !tx.commit()) {
-            // Nothing was changed: the old receipt stays as it was.
-            m_session.receiptInProgress = old;
             refresh();
             return false;
         }
+    }
+    // The monitoring rows are stored first: a receipt that could not be discarded stays on the
+    // screen and can be cancelled again, but no cancellation goes unrecorded.
+    if (!ReceiptBooking(m_session).clearReceiptInProgress()) {
+        refresh();
+        return false;
     }
     for (const QString& code : std::as_const(vouchers)) {
         m_session.prompts->inform(kInfo,
