@@ -1,0 +1,43 @@
+#include "BackupOnRegisterExit.h"
+
+#include "Archive.h"
+#include "Database.h"
+#include "Session.h"
+#include "SettingsStore.h"
+
+#include <QFile>
+
+namespace {
+const QString kGlobal = QStringLiteral("GLOBAL");
+}
+
+int BackupOnRegisterExit::nextSlot(int last) {
+    return (last >= 0 && last < kSlots) ? last + 1 : 1;
+}
+
+BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session) {
+    Result result;
+    if (session.trainingMode)
+        return result;
+    SettingsStore& settings = *session.settings;
+    Database& db = *session.database;
+    result.slot = nextSlot(settings.readConfigInt(kGlobal, QStringLiteral("CountDBCopy"), 0));
+    if (db.engine() == Database::Engine::SQLite && db.isMainOpen()) {
+        const QString copy = session.home.resolve(QStringLiteral("data/old_db_source.mdb"));
+        const QString archive =
+            session.home.resolve(QStringLiteral("defaultbackup/db_source%1.zip").arg(result.slot));
+        QFile::remove(copy);
+        if (db.snapshotTo(copy) && Archive::packFile(copy, archive)) {
+            result.written = settings.writeConfigValue(kGlobal, QStringLiteral("CountDBCopy"),
+                                                       QString::number(result.slot)) &&
+                             settings.commitConfig();
+        }
+    }
+    result.showBackupDialog =
+        settings.readConfigValue(QStringLiteral("SERVICE"), QStringLiteral("DBsave")).trimmed() ==
+        QLatin1String("1");
+    if (!result.showBackupDialog) {
+        db.storeChecksum();
+    }
+    return result;
+}

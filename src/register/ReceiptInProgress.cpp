@@ -1,0 +1,571 @@
+#include "ReceiptInProgress.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DateFormats.h"
+#include "DepositKinds.h"
+#include "LineListLoader.h"
+#include "Money.h"
+#include "PromptService.h"
+#include "ProtocolLog.h"
+#include "ReceiptBooking.h"
+#include "ReceiptOrders.h"
+#include "RegisterQueries.h"
+#include "Session.h"
+#include "SettingsStore.h"
+#include "Sql.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QString kGlobal = QStringLiteral("GLOBAL");
+const QString kInfo = QStringLiteral("Information");
+
+bool isVoucher(const QString& plu) {
+    return plu == QLatin1String("GS") || plu == QLatin1String("GSA");
+}
+
+// A key cell as a number; 0 when empty or not a number.
+qint64 keyOf(const QString& cell) {
+    bool ok = false;
+    const qint64 v = cell.trimmed().toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+bool numeric(const QString& cell, double* value) {
+    return Money::parse(cell, value);
+}
+} // namespace
+
+ReceiptInProgress::ReceiptInProgress(Session& session, QObject* parent)
+    : QObject(parent), m_session(session), m_model(this) {}
+
+qint64 ReceiptInProgress::receiptNumber() const {
+    return m_session.receiptInProgress;
+}
+
+QString ReceiptInProgress::totalText() const {
+    return Money::formatCents(m_totalCents);
+}
+
+void ReceiptInProgress::readSettings() {
+    SettingsStore& s = *m_session.settings;
+    m_optionView = s.readConfigFlag(kGlobal, QStringLiteral("OptionView"));
+    m_entry.setCommaMode(s.readConfigFlag(kGlobal, QStringLiteral("KommaEingabe")));
+    m_stockMessage = s.readConfigFlag(kGlobal, QStringLiteral("WarenbestandMessage"));
+    m_stockThreshold = s.readConfigInt(kGlobal, QStringLiteral("WarenbestandMenge"), 0);
+    m_model.setUnitPriceShown(s.readConfigFlag(kGlobal, QStringLiteral("EinzPreis")));
+}
+
+void ReceiptInProgress::open() {
+    readSettings();
+    m_entry.clear();
+    m_keepSelection = false;
+    resetCustomerValues();
+    const QSqlDatabase db = m_session.database->main();
+
+    m_vatRates.clear();
+    QSqlQuery tax =
+        Sql::exec(db, QStringLiteral("SELECT Tax FROM TBL_TAX ORDER BY UST_SCHLUESSEL"));
+    while (tax.next() && m_vatRates.size() < 5)
+        m_vatRates << LineListLoader::formatNumber(tax.value(0).toDouble());
+
+    m_session.receiptInProgress = RegisterQueries::openReceiptOf(db, m_session.operatorId);
+    if (m_session.receiptInProgress != 0) {
+        QSqlQuery c =
+            Sql::exec(db,
+                      QStringLiteral("SELECT TPKUNDENNR, tpKundenRabatt, tpZWSRabatt "
+                                     "FROM TBL_TEMP WHERE tpBonID = ? AND tpKellnerID = ? "
+                                     "ORDER BY ID"),
+                      {m_session.receiptInProgress, m_session.operatorId});
+        if (c.next()) {
+            m_customerNumber = c.value(0).toLongLong();
+            m_customerDiscount = c.value(1).toDouble();
+            m_subtotalDiscount = c.value(2).toDouble();
+        }
+    }
+    refresh();
+}
+
+void ReceiptInProgress::resetCustomerValues() {
+    m_customerNumber = 0;
+    m_customerDiscount = 0;
+    m_subtotalDiscount = 0;
+}
+
+void ReceiptInProgress::refresh() {
+    const bool keep = m_keepSelection;
+    // The flag holds for one refresh: the next line added is selected again.
+    m_keepSelection = false;
+    int index = keep ? m_selectedRow : -1;
+    LineListLoader::Options options;
+    options.optionView = m_optionView;
+    const LineList rows = LineListLoader::load(m_session.database->main(), receiptNumber(),
+                                               m_session.operatorId, options);
+    m_model.setLines(rows);
+    m_totalCents = LineListLoader::totalCents(rows);
+    if (!keep) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString plu = rows.at(i).plu();
+            if (plu == QLatin1String("SNr") || plu == QLatin1String("OPT") ||
+                plu == QLatin1String("KRT"))
+                continue;
+            if (plu == QLatin1String("PF") && !rows.at(i).cell(LineRecord::KeyId).isEmpty())
+                continue;
+            index = i;
+        }
+    }
+    loadSelection(index);
+    emit refreshed();
+}
+
+void ReceiptInProgress::loadSelection(int row) {
+    if (row >= 0 && row < lines().size()) {
+        m_selectedRow = row;
+        m_selected = lines().at(row);
+    } else {
+        m_selectedRow = -1;
+        m_selected = LineRecord();
+    }
+}
+
+void ReceiptInProgress::selectRow(int row) {
+    loadSelection(row);
+}
+
+void ReceiptInProgress::clearSelection() {
+    loadSelection(-1);
+}
+
+void ReceiptInProgress::handleListRefreshEvent(const QString& text) {
+    if (text == QLatin1String("startmenu"))
+        m_keepSelection = true;
+    refresh();
+}
+
+void ReceiptInProgress::handleLastReceiptEvent() {
+    refresh();
+}
+
+qint64 ReceiptInProgress::startReceipt(int orderNumber) {
+    const qint64 id = ReceiptOrders::start(m_session.database->main(), *m_session.clock,
+                                           m_session.operatorId, orderNumber);
+    m_session.receiptInProgress = id;
+    return id;
+}
+
+bool ReceiptInProgress::pressDepositButton(qint64 kindId) {
+    const QString display = m_entry.text();
+    m_entry.clear();
+    if (kindId == 0)
+        return false;
+    int quantity = 1;
+    if (KeypadEntry::depositQuantity(display, &quantity) == KeypadEntry::Result::Invalid) {
+        m_session.prompts->inform(
+            QStringLiteral("Menge"),
+            QStringLiteral("Ungültige Menge \"%1\". Geben Sie eine ganze Zahl von 1 bis %2 ein, "
+                           "zum Beispiel 12x.")
+                .arg(display)
+                .arg(KeypadEntry::kMaxQuantity),
+            PromptService::Icon::Warning);
+        return false;
+    }
+    return addDepositLine(kindId, quantity);
+}
+
+bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
+    const QSqlDatabase db = m_session.database->main();
+    DepositKind kind;
+    if (quantity < 1 || !DepositKinds::find(db, kindId, &kind))
+        return false;
+    const double price = Money::round2(kind.price);
+    bool inserted = false;
+    const qint64 before = receiptNumber();
+    {
+        WriteTransaction tx(*m_session.database);
+        const bool inTransaction = tx.isActive();
+        if (receiptNumber() == 0)
+            startReceipt(0);
+        if (receiptNumber() != 0) {
+            const Sql::Columns row = {
+                {QStringLiteral("tpPLU"), QStringLiteral("LG")},
+                {QStringLiteral("tpProdName"), kind.name},
+                {QStringLiteral("tpProdTax"), kind.tax},
+                {QStringLiteral("tpProdTax2"), kind.tax},
+                {QStringLiteral("tpProdPrice"), price},
+                {QStringLiteral("tpProdVol"), double(quantity)},
+                {QStringLiteral("tpDate"), DateFormats::toDb(m_session.clock->now())},
+                {QStringLiteral("tpKellnerID"), m_session.operatorId},
+                {QStringLiteral("tpBonID"), receiptNumber()},
+                {QStringLiteral("tpStorno"), 0},
+                {QStringLiteral("tpLeergut"), QStringLiteral("0")},
+                {QStringLiteral("tpCatID"), 0},
+                {QStringLiteral("tpARabatt"), QStringLiteral("0")},
+                {QStringLiteral("tpKundenRabatt"), 0.0},
+                {QStringLiteral("tpZWSRabatt"), 0.0},
+                {QStringLiteral("tpParken"), 0},
+                {QStringLiteral("tpTaxMode"), 0},
+                {QStringLiteral("tpEAN"), QString::number(kind.id)},
+                {QStringLiteral("tpProdNameZusatz"), QString()},
+                {QStringLiteral("tpProdTaxID"), kind.taxId},
+                {QStringLiteral("tpProdTaxID2"), kind.taxId}};
+            inserted = Sql::insertRow(db, QStringLiteral("TBL_TEMP"), row);
+        }
+        if (inserted && inTransaction)
+            inserted = tx.commit();
+    }
+    if (!inserted) {
+        // A receipt started in the failed transaction does not exist.
+        m_session.receiptInProgress = before;
+        refresh();
+        return false;
+    }
+    m_session.protocol->write(QStringLiteral("PfandRueckzahlung: %1 - %2 x %3| MwSt: %4| Bon: %5")
+                                  .arg(kind.name)
+                                  .arg(quantity)
+                                  .arg(Money::format(price), LineListLoader::formatNumber(kind.tax))
+                                  .arg(receiptNumber()));
+    refresh();
+    m_entry.clear();
+    emit lineAdded(kind.name, price * quantity);
+    return true;
+}
+
+bool ReceiptInProgress::quantityKeysRefuse(const QString& plu) const {
+    static const QStringList refused = {
+        QStringLiteral("ART"), QStringLiteral("KRT"), QStringLiteral("ZWRT"), QStringLiteral("STO"),
+        QStringLiteral("STR"), QStringLiteral("PFA"), QStringLiteral("STOF"), QStringLiteral("GS"),
+        QStringLiteral("GSA"),
+        // Rows only shown under their line; they are no lines of their own.
+        QStringLiteral("OPT"), QStringLiteral("SNr"), QStringLiteral("PF")};
+    return refused.contains(plu);
+}
+
+void ReceiptInProgress::warnStockIfCritical(const QString& plu, double oldQuantity,
+                                            double newQuantity) {
+    if (!m_stockMessage)
+        return;
+    // Only article lines have a stock; deposit returns ("LG") never run short.
+    bool isArticle = false;
+    const qint64 articleId = plu.trimmed().toLongLong(&isArticle);
+    if (!isArticle)
+        return;
+    const QSqlDatabase db = m_session.database->main();
+    const double stock =
+        Sql::scalar(db, QStringLiteral("SELECT bestand FROM tbl_artikel WHERE ID = ?"), {articleId},
+                    0)
+            .toDouble();
+    const double inProgress =
+        Sql::scalar(db, QStringLiteral("SELECT SUM(tpProdVol) FROM TBL_TEMP WHERE tpPLU = ?"),
+                    {plu}, 0)
+            .toDouble();
+    const double remaining = stock - (inProgress - oldQuantity) - newQuantity;
+    if (m_stockThreshold >= remaining)
+        m_session.prompts->inform(kInfo, QStringLiteral("Artikelbestand ist kritisch!"),
+                                  PromptService::Icon::Warning);
+}
+
+void ReceiptInProgress::raiseQuantity() {
+    const QString display = m_entry.text();
+    if (isEmpty() || !hasSelection() || quantityKeysRefuse(m_selected.plu()))
+        return;
+    m_keepSelection = true;
+    const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
+    const QSqlDatabase db = m_session.database->main();
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("SELECT tpProdVol, tpPLU FROM TBL_TEMP WHERE ID = ? AND "
+                                           "tpBonID = ? AND tpKellnerID = ?"),
+                            {line, receiptNumber(), m_session.operatorId});
+    if (!q.next()) {
+        refresh();
+        return;
+    }
+    const double oldQuantity = q.value(0).toDouble();
+    const QString plu = q.value(1).toString();
+    q.finish();
+    double newQuantity = oldQuantity;
+    if (KeypadEntry::changedQuantity(oldQuantity, display, &newQuantity) ==
+        KeypadEntry::Result::Invalid) {
+        m_entry.clear();
+        m_session.prompts->inform(
+            QStringLiteral("Menge"),
+            QStringLiteral("Die Menge muss zwischen 1 und %1 liegen. Eine Zeile entfernen Sie "
+                           "mit \"Art. löschen\".")
+                .arg(KeypadEntry::kMaxQuantity),
+            PromptService::Icon::Warning);
+        refresh();
+        return;
+    }
+    warnStockIfCritical(plu, oldQuantity, newQuantity);
+    {
+        WriteTransaction tx(*m_session.database);
+        Sql::exec(db,
+                  QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND tpBonID = ? "
+                                 "AND tpKellnerID = ?"),
+                  {newQuantity, line, receiptNumber(), m_session.operatorId});
+        Sql::exec(db,
+                  QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
+                  {newQuantity, QString::number(receiptNumber()), QString::number(line)});
+        tx.commit();
+    }
+    m_session.protocol->write(QStringLiteral("+ Menge von Artikel : %1 - %2| Bon: %3")
+                                  .arg(line)
+                                  .arg(LineListLoader::formatNumber(newQuantity))
+                                  .arg(receiptNumber()));
+    m_entry.clear();
+    refresh();
+}
+
+void ReceiptInProgress::lowerQuantity() {
+    m_entry.clear();
+    if (isEmpty() || !hasSelection() || quantityKeysRefuse(m_selected.plu()))
+        return;
+    // The selection stays on the line being lowered, so the key can be pressed again.
+    m_keepSelection = true;
+    const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
+    const QSqlDatabase db = m_session.database->main();
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("SELECT tpProdVol, tpKeyID FROM TBL_TEMP WHERE ID = ? "
+                                           "AND tpBonID = ? AND tpKellnerID = ?"),
+                            {line, receiptNumber(), m_session.operatorId});
+    if (!q.next()) {
+        refresh();
+        return;
+    }
+    const double oldQuantity = q.value(0).toDouble();
+    const qint64 companion = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+    q.finish();
+    if (!(oldQuantity > 1)) {
+        refresh();
+        return;
+    }
+    const double newQuantity = oldQuantity - 1;
+    const QString bon = QString::number(receiptNumber());
+    {
+        WriteTransaction tx(*m_session.database);
+        Sql::exec(db,
+                  QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND tpBonID = ? "
+                                 "AND tpKellnerID = ?"),
+                  {newQuantity, line, receiptNumber(), m_session.operatorId});
+        Sql::exec(db,
+                  QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
+                  {newQuantity, bon, QString::number(line)});
+        if (companion != 0) {
+            Sql::exec(db,
+                      QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND "
+                                     "tpBonID = ? AND tpKellnerID = ?"),
+                      {newQuantity, companion, receiptNumber(), m_session.operatorId});
+            Sql::exec(
+                db,
+                QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
+                {newQuantity, bon, QString::number(companion)});
+        }
+        tx.commit();
+    }
+    const QString q2 = LineListLoader::formatNumber(newQuantity);
+    m_session.protocol->write(
+        QStringLiteral("- Menge von Artikel : %1 - %2| Bon: %3").arg(line).arg(q2, bon));
+    if (companion != 0)
+        m_session.protocol->write(
+            QStringLiteral("- Menge von Pfand : %1 - %2| Bon: %3").arg(line).arg(q2, bon));
+    refresh();
+}
+
+void ReceiptInProgress::writeMonitoring(int mode, const QString& name, double amount,
+                                        double quantity) {
+    Sql::insertRow(m_session.database->main(), QStringLiteral("TBL_MONITORING"),
+                   {{QStringLiteral("M_USER"), m_session.operatorId},
+                    {QStringLiteral("M_DATUM"), DateFormats::toDb(m_session.clock->now())},
+                    {QStringLiteral("M_MODE"), mode},
+                    {QStringLiteral("M_DESCR"), name},
+                    {QStringLiteral("KassenID"), m_session.registerId},
+                    {QStringLiteral("StornoText"), QString()},
+                    {QStringLiteral("StornoID"), 0},
+                    {QStringLiteral("StornoPreis"), amount},
+                    {QStringLiteral("StornoMenge"), quantity}});
+}
+
+void ReceiptInProgress::rebookVoucher(const QString& code, qint64 lineId) {
+    const QSqlDatabase db = m_session.database->main();
+    Sql::exec(db,
+              QStringLiteral("UPDATE TBL_GS SET GS_STATUS = 1, GS_LDATE = ?, GS_LUSER = 0, "
+                             "GS_LUSERNAME = ? WHERE GS_CODE = ?"),
+              {DateFormats::toDb(m_session.clock->now()), QString(), code});
+    // Only the lines of this receipt: another register may hold the same code in its receipt.
+    Sql::exec(db,
+              QStringLiteral("DELETE FROM TBL_TEMP WHERE tpEAN = ? AND tpBonID = ? AND "
+                             "tpKellnerID = ?"),
+              {code, receiptNumber(), m_session.operatorId});
+    if (lineId != 0)
+        Sql::exec(
+            db, QStringLiteral("UPDATE Bonpos SET P_STORNO = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
+            {QStringLiteral("1"), QString::number(receiptNumber()), QString::number(lineId)});
+}
+
+void ReceiptInProgress::deleteSelectedLine() {
+    const QString plu = m_selected.plu();
+    if (hasSelection() && (plu == QLatin1String("SNr") || plu == QLatin1String("PF"))) {
+        // Rows shown under their line are no lines of their own.
+        clearSelection();
+        return;
+    }
+    if (hasSelection() && (plu == QLatin1String("KRT") || plu == QLatin1String("ZWRT") ||
+                           plu == QLatin1String("PFA"))) {
+        m_session.prompts->inform(kInfo, QStringLiteral("Rabatt kann nicht gelöscht werden."));
+        return;
+    }
+    const QSqlDatabase db = m_session.database->main();
+    if (hasSelection() && isVoucher(plu)) {
+        const int answer =
+            m_session.prompts->ask({QStringLiteral("Storno-Gutschein..."),
+                                    QStringLiteral("Möchten Sie den Gutschein zurückbuchen?"),
+                                    PromptService::Icon::Question,
+                                    {QStringLiteral("ja"), QStringLiteral("nein")},
+                                    1});
+        const QString code = m_selected.cell(LineRecord::Ean).trimmed();
+        if (answer != 1 || code.isEmpty())
+            return;
+        double price = 0;
+        numeric(m_selected.cell(LineRecord::UnitPrice), &price);
+        {
+            WriteTransaction tx(*m_session.database);
+            rebookVoucher(code, keyOf(m_selected.cell(LineRecord::Key)));
+            writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1);
+            tx.commit();
+        }
+        emit voucherCopyRequested(code);
+        clearSelection();
+        refresh();
+        clearSelection();
+        return;
+    }
+    if (isEmpty())
+        return;
+    if (!hasSelection() || keyOf(m_selected.cell(LineRecord::Key)) == 0) {
+        m_session.prompts->inform(kInfo, QStringLiteral("Artikel auswählen."));
+        return;
+    }
+    const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
+    const QString bon = QString::number(receiptNumber());
+    double quantity = 0;
+    double price = 0;
+    numeric(m_selected.cell(LineRecord::Quantity), &quantity);
+    numeric(m_selected.cell(LineRecord::UnitPrice), &price);
+    qint64 companion = 0;
+    qint64 owner = 0;
+    bool deleted = false;
+    {
+        WriteTransaction tx(*m_session.database);
+        const bool inTransaction = tx.isActive();
+        QSqlQuery q = Sql::exec(db,
+                                QStringLiteral("SELECT tpKeyID, tpRabattID FROM TBL_TEMP WHERE ID "
+                                               "= ? AND tpBonID = ? AND tpKellnerID = ?"),
+                                {line, receiptNumber(), m_session.operatorId});
+        if (q.next()) {
+            companion = q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+            owner = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+            q.finish();
+            writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), quantity * price,
+                            quantity);
+            Sql::exec(db,
+                      QStringLiteral("DELETE FROM TBL_TEMP WHERE ID = ? AND tpBonID = ? AND "
+                                     "tpKellnerID = ?"),
+                      {line, receiptNumber(), m_session.operatorId}, &deleted);
+            if (companion != 0)
+                Sql::exec(db,
+                          QStringLiteral("DELETE FROM TBL_TEMP WHERE ID = ? AND tpBonID = ? AND "
+                                         "tpKellnerID = ?"),
+                          {companion, receiptNumber(), m_session.operatorId});
+            if (owner != 0)
+                Sql::exec(db,
+                          QStringLiteral("UPDATE TBL_TEMP SET tpARabatt = ? WHERE ID = ? AND "
+                                         "tpBonID = ? AND tpKellnerID = ?"),
+                          {QStringLiteral("0"), owner, receiptNumber(), m_session.operatorId});
+            Sql::exec(db,
+                      QStringLiteral("DELETE FROM TBL_TEMP WHERE tpRabattID = ? AND tpBonID = ? "
+                                     "AND tpKellnerID = ?"),
+                      {line, receiptNumber(), m_session.operatorId});
+        }
+        if (inTransaction && !tx.commit())
+            deleted = false;
+    }
+    if (deleted) {
+        m_session.protocol->write(
+            QStringLiteral("löschen Artikel : %1| Bon: %2").arg(line).arg(bon));
+        if (companion != 0)
+            m_session.protocol->write(
+                QStringLiteral("löschen Pfand : %1| Bon: %2").arg(line).arg(bon));
+        m_session.protocol->write(
+            QStringLiteral("löschen Artikel-Rabatt : %1| Bon: %2").arg(line).arg(bon));
+    }
+    refresh();
+    clearSelection();
+}
+
+bool ReceiptInProgress::cancelReceipt() {
+    if (isEmpty())
+        return false;
+    if (!m_session.prompts->confirm(
+            kInfo, QStringLiteral("Wollen Sie wirklich die Transaktion abbrechen?"))) {
+        m_entry.clear();
+        return false;
+    }
+    const qint64 old = receiptNumber();
+    const QString bon = QString::number(old);
+    QStringList vouchers;
+    {
+        WriteTransaction tx(*m_session.database);
+        const bool inTransaction = tx.isActive();
+        const QSqlDatabase db = m_session.database->main();
+        for (const LineRecord& r : lines()) {
+            const QString plu = r.plu();
+            if (isVoucher(plu)) {
+                const QString code = r.cell(LineRecord::Ean).trimmed();
+                if (!code.isEmpty() && !vouchers.contains(code)) {
+                    rebookVoucher(code, keyOf(r.cell(LineRecord::Key)));
+                    vouchers << code;
+                }
+                double amount = 0;
+                numeric(r.cell(LineRecord::LineTotal), &amount);
+                writeMonitoring(kMonitorCancelReceipt, r.cell(LineRecord::Name), amount, 1);
+                continue;
+            }
+            if (plu == QLatin1String("OPT"))
+                continue;
+            double price = 0;
+            double quantity = 0;
+            if (numeric(r.cell(LineRecord::UnitPrice), &price) &&
+                numeric(r.cell(LineRecord::Quantity), &quantity))
+                writeMonitoring(kMonitorCancelReceipt, r.cell(LineRecord::Name), price, quantity);
+        }
+        Sql::exec(db, QStringLiteral("UPDATE Bonpos SET P_STORNO = ? WHERE BON_ID = ?"),
+                  {QStringLiteral("1"), bon});
+        Sql::exec(db,
+                  QStringLiteral("UPDATE Bonkopf SET BON_STORNO = ?, BON_TYP = ? WHERE BON_ID = ?"),
+                  {QStringLiteral("1"), QStringLiteral("AVBelegabbruch"), bon});
+        if (inTransaction && !tx.commit()) {
+            refresh();
+            return false;
+        }
+    }
+    // The monitoring rows are stored first: a receipt that could not be discarded stays on the
+    // screen and can be cancelled again, but no cancellation goes unrecorded.
+    if (!ReceiptBooking(m_session).clearReceiptInProgress()) {
+        refresh();
+        return false;
+    }
+    for (const QString& code : std::as_const(vouchers)) {
+        m_session.prompts->inform(kInfo,
+                                  QStringLiteral("Der Gutschein %1 wird zurückgebucht.").arg(code));
+        emit voucherCopyRequested(code);
+        m_session.protocol->write(QStringLiteral("Gutschein Kopie drucken: ") + code);
+    }
+    m_session.protocol->write(QStringLiteral("abbrechen Bon : ") + bon);
+    refresh();
+    resetCustomerValues();
+    clearSelection();
+    emit receiptCancelled();
+    emit listRefreshEvent(QStringLiteral("startmenu"));
+    handleListRefreshEvent(QStringLiteral("startmenu"));
+    return true;
+}

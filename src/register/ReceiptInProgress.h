@@ -1,0 +1,120 @@
+#pragma once
+#include "KeypadEntry.h"
+#include "LineListModel.h"
+#include "LineRecord.h"
+
+#include <QObject>
+#include <QString>
+
+struct Session;
+
+// The operator's receipt in progress on the register: its TBL_TEMP lines, the line list and
+// total, the selected line, the entry display, and every change an operator makes (deposit
+// lines, quantity keys, deleting a line, cancelling the receipt). The register window is a
+// shell over this class.
+//
+// Every change writes its protocol entry; deletions and cancellations also write monitoring
+// rows (TBL_MONITORING). Lines are read and changed only together with the receipt number and
+// the operator, so several registers can share one database.
+class ReceiptInProgress : public QObject {
+    Q_OBJECT
+public:
+    // Monitoring modes of TBL_MONITORING written here.
+    static constexpr int kMonitorDeleteLine = 2;
+    static constexpr int kMonitorCancelReceipt = 3;
+
+    explicit ReceiptInProgress(Session& session, QObject* parent = nullptr);
+
+    // Register start: reads the settings, takes the operator's open receipt (0 when none),
+    // its customer values and the VAT rates, and fills the list.
+    void open();
+
+    Session& session() const { return m_session; }
+    qint64 receiptNumber() const;
+    const LineList& lines() const { return m_model.lines(); }
+    LineListModel* model() { return &m_model; }
+    qint64 totalCents() const { return m_totalCents; }
+    QString totalText() const; // "#,##0.00;"
+    bool isEmpty() const { return lines().isEmpty(); }
+
+    // Selection: the row index (-1 = none) and the state loaded from that row.
+    int selectedRow() const { return m_selectedRow; }
+    bool hasSelection() const { return m_selectedRow >= 0; }
+    const LineRecord& selectedLine() const { return m_selected; }
+    // A row tapped in the list.
+    void selectRow(int row);
+    void clearSelection();
+    // The next refresh leaves the selection where it is instead of moving it to the last line.
+    void setKeepSelection(bool keep) { m_keepSelection = keep; }
+    bool keepSelection() const { return m_keepSelection; }
+
+    KeypadEntry& entry() { return m_entry; }
+    const KeypadEntry& entry() const { return m_entry; }
+
+    // Reads the lines again, sums the total and selects a line.
+    void refresh();
+    // Named refresh events: "startmenu" (after a cancellation or a completed receipt) keeps
+    // the selection and refreshes; the last-receipt event refreshes.
+    void handleListRefreshEvent(const QString& text);
+    void handleLastReceiptEvent();
+
+    // A deposit button with the kind's ID (0 = a button without a kind): the quantity comes
+    // from the entry display. False when nothing was added.
+    bool pressDepositButton(qint64 kindId);
+    // Adds a deposit-return line ("LG") of the kind with the quantity; creates the receipt in
+    // progress first when there is none. False when nothing was added.
+    bool addDepositLine(qint64 kindId, int quantity);
+    // Plus key (quantity from the entry display) and minus key (one less, never below 1).
+    void raiseQuantity();
+    void lowerQuantity();
+    // "Art. löschen": deletes the selected line with its companion and discount lines.
+    void deleteSelectedLine();
+    // "abbrechen": after confirmation writes a monitoring row per line and replaces the
+    // receipt by a new empty one. False when nothing was cancelled.
+    bool cancelReceipt();
+    // Appends a new order row for this operator and makes it the current receipt.
+    qint64 startReceipt(int orderNumber = 0);
+
+    // Customer values of the receipt (0 for deposit receipts), read at start.
+    qint64 customerNumber() const { return m_customerNumber; }
+    double customerDiscount() const { return m_customerDiscount; }
+    double subtotalDiscount() const { return m_subtotalDiscount; }
+    void resetCustomerValues();
+    // The first five VAT rates by UST_SCHLUESSEL, as texts.
+    const QStringList& vatRates() const { return m_vatRates; }
+
+signals:
+    // After every refresh: lines, total and selection may have changed (customer window).
+    void refreshed();
+    // A new deposit line for the pole display: its name and amount.
+    void lineAdded(const QString& name, double amount);
+    // The receipt was cancelled and a new empty one started.
+    void receiptCancelled();
+    // A refresh event was raised ("startmenu").
+    void listRefreshEvent(const QString& text);
+    // A gift voucher was booked back: print its copy.
+    void voucherCopyRequested(const QString& code);
+
+private:
+    void readSettings();
+    void loadSelection(int row);
+    void writeMonitoring(int mode, const QString& name, double amount, double quantity);
+    void rebookVoucher(const QString& code, qint64 lineId);
+    bool quantityKeysRefuse(const QString& plu) const;
+    void warnStockIfCritical(const QString& plu, double oldQuantity, double newQuantity);
+
+    Session& m_session;
+    LineListModel m_model;
+    KeypadEntry m_entry;
+    qint64 m_totalCents = 0;
+    int m_selectedRow = -1;
+    LineRecord m_selected;
+    bool m_keepSelection = false;
+    bool m_optionView = false;
+    bool m_stockMessage = false;
+    int m_stockThreshold = 0;
+    qint64 m_customerNumber = 0;
+    double m_customerDiscount = 0;
+    double m_subtotalDiscount = 0;
+    QStringList m_vatRates;
+};

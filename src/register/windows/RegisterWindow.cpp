@@ -1,0 +1,535 @@
+#include "RegisterWindow.h"
+
+#include "Database.h"
+#include "DepositKinds.h"
+#include "FileUtil.h"
+#include "LineListModel.h"
+#include "Money.h"
+#include "PromptService.h"
+#include "ReceiptInProgress.h"
+#include "RegisterExit.h"
+#include "RegisterQueries.h"
+#include "Session.h"
+#include "SettingsStore.h"
+#include "Sql.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+#ifndef LEERGUT_VERSION
+#define LEERGUT_VERSION "0.0.0"
+#endif
+
+namespace {
+const QString kGlobal = QStringLiteral("GLOBAL");
+const QString kProgramm = QStringLiteral("PROGRAMM");
+// Operator rights (TBL_PERSONAL.UserSetting<n>) the register asks for.
+constexpr int kRightOfficeButton = 7;
+constexpr int kRightQuantityKeys = 9;
+
+// Windows colour values keep red in the low byte: 0x00BBGGRR.
+QColor windowsColour(const QString& value, const QColor& fallback) {
+    bool ok = false;
+    const qint64 v = value.trimmed().toLongLong(&ok);
+    if (!ok || v < 0 || v > 0xFFFFFF)
+        return fallback;
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+void fillBackground(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setButtonColour(QPushButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    b->setPalette(p);
+}
+
+QFont sizedFont(double points, bool bold) {
+    QFont f = QApplication::font();
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// Digit keys in reading order and what they type.
+const char* const kKeys[12] = {"7", "8", "9", "0", "4", "5", "6", "00", "1", "2", "3", "X"};
+} // namespace
+
+RegisterWindow::RegisterWindow(Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session) {
+    setObjectName(QStringLiteral("mainForm"));
+    setWindowTitle(QStringLiteral(" Tarvel Leergut ::: Kasse"));
+    setAccessibleName(QStringLiteral("Kasse"));
+    m_receipt = new ReceiptInProgress(session, this);
+    buildControls();
+    openRegister();
+}
+
+RegisterWindow::~RegisterWindow() = default;
+
+QPushButton* RegisterWindow::makeButton(const QString& objectName, const QString& caption,
+                                        const QString& accessibleName, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAccessibleName(accessibleName);
+    // Touch buttons never take the focus away from the code field.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void RegisterWindow::buildControls() {
+    m_mainArea = new QFrame(this);
+    m_mainArea->setObjectName(QStringLiteral("pbMain"));
+    m_buttonArea = new QFrame(this);
+    m_buttonArea->setObjectName(QStringLiteral("pbButtons"));
+    m_keypadArea = new QFrame(this);
+    m_keypadArea->setObjectName(QStringLiteral("pbKeypad"));
+
+    m_operatorLabel = new QLabel(this);
+    m_operatorLabel->setObjectName(QStringLiteral("lblBediener"));
+    m_entryDisplay = new QLineEdit(this);
+    m_entryDisplay->setObjectName(QStringLiteral("txtEingabe"));
+    m_entryDisplay->setAccessibleName(QStringLiteral("Eingabe"));
+    m_entryDisplay->setReadOnly(true);
+    m_entryDisplay->setFocusPolicy(Qt::NoFocus);
+    m_entryDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total = new QLabel(QStringLiteral("0,00"), this);
+    m_total->setObjectName(QStringLiteral("lblSumme"));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_office = makeButton(QStringLiteral("cmdOffice"), QStringLiteral("OFFICE"),
+                          QStringLiteral("Office"), this);
+    m_operator = makeButton(QStringLiteral("cmdBediener"), QStringLiteral("Bediener\nwechseln"),
+                            QStringLiteral("Bediener wechseln"), this);
+    m_close = makeButton(QStringLiteral("cmdBeenden"), QStringLiteral("Beenden"),
+                         QStringLiteral("Programm beenden"), this);
+    connect(m_office, &QPushButton::clicked, this, [this] {
+        m_leaving = true;
+        emit officeRequested();
+        close();
+    });
+    connect(m_operator, &QPushButton::clicked, this, [this] {
+        m_leaving = true;
+        emit operatorChangeRequested();
+        close();
+    });
+    connect(m_close, &QPushButton::clicked, this, [this] { requestProgramClose(); });
+
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("LvWare"));
+    m_list->setAccessibleName(QStringLiteral("Positionen"));
+    m_list->setModel(m_receipt->model());
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    m_list->setShowGrid(false);
+    m_list->setAlternatingRowColors(true);
+    m_list->setWordWrap(false);
+    m_list->setCornerButtonEnabled(false);
+    for (QAbstractButton* b : m_list->findChildren<QAbstractButton*>())
+        b->setAccessibleName(QStringLiteral("Positionen"));
+    connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        m_receipt->selectRow(index.row());
+        updateFromReceipt();
+        focusCode();
+    });
+
+    auto* keypad = &m_receipt->entry();
+    for (int i = 0; i < 12; ++i) {
+        const QString key = QLatin1String(kKeys[i]);
+        QString caption = key;
+        QString accessible = key;
+        if (key == QLatin1String("00")) {
+            caption = keypad->doubleZeroCaption();
+            accessible = caption == QLatin1String(",") ? QStringLiteral("Komma") : caption;
+        } else if (key == QLatin1String("X")) {
+            accessible = QStringLiteral("X (mal)");
+        }
+        QPushButton* b = makeButton(QStringLiteral("cmdKey") + key, caption, accessible, this);
+        connect(b, &QPushButton::clicked, this, [this, key] {
+            KeypadEntry& e = m_receipt->entry();
+            if (key == QLatin1String("00"))
+                e.pressDoubleZero();
+            else if (key == QLatin1String("X"))
+                e.pressX();
+            else
+                e.pressDigit(key.toInt());
+            m_entryDisplay->setText(e.text());
+            focusCode();
+        });
+        m_digitKeys << b;
+    }
+
+    struct ActionDef {
+        const char* name;
+        const char* caption;
+        const char* accessible;
+    };
+    const ActionDef defs[RegisterLayout::ActionCount] = {
+        {"cmdPlus", "+", "Menge erhöhen"},
+        {"cmdMinus", "\u2212", "Menge verringern"},
+        {"cmdArtLoeschen", "Art. löschen", "Art. löschen"},
+        {"cmdAbbrechen", "abbrechen", "abbrechen"},
+        {"cmdBonHistorie", "Bon-Historie", "Bon-Historie"},
+        {"cmdXAbschlag", "X-Abschlag", "X-Abschlag"},
+        {"cmdBonDrucken", " Bon drucken", "Bon drucken"}};
+    for (const ActionDef& d : defs)
+        m_actions << makeButton(QLatin1String(d.name), QString::fromUtf8(d.caption),
+                                QString::fromUtf8(d.accessible), this);
+    connect(m_actions[RegisterLayout::Plus], &QPushButton::clicked, this,
+            [this] { runBusy([this] { m_receipt->raiseQuantity(); }); });
+    connect(m_actions[RegisterLayout::Minus], &QPushButton::clicked, this,
+            [this] { runBusy([this] { m_receipt->lowerQuantity(); }); });
+    connect(m_actions[RegisterLayout::Delete], &QPushButton::clicked, this,
+            [this] { runBusy([this] { m_receipt->deleteSelectedLine(); }); });
+    connect(m_actions[RegisterLayout::Cancel], &QPushButton::clicked, this,
+            [this] { runBusy([this] { m_receipt->cancelReceipt(); }); });
+    connect(m_actions[RegisterLayout::History], &QPushButton::clicked, this, [this] {
+        emit historyRequested();
+        focusCode();
+    });
+    connect(m_actions[RegisterLayout::XReport], &QPushButton::clicked, this, [this] {
+        emit xReportRequested();
+        focusCode();
+    });
+    connect(m_actions[RegisterLayout::Print], &QPushButton::clicked, this, [this] {
+        emit printRequested();
+        focusCode();
+    });
+
+    m_version = new QLabel(this);
+    m_version->setObjectName(QStringLiteral("lblVersion"));
+    m_version->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("txtCode"));
+    m_code->setAccessibleName(QStringLiteral("Code-Eingabe"));
+    connect(m_code, &QLineEdit::textEdited, this, &RegisterWindow::onCodeEdited);
+
+    connect(m_receipt, &ReceiptInProgress::refreshed, this, [this] {
+        updateFromReceipt();
+        emit linesChanged();
+    });
+    connect(m_receipt, &ReceiptInProgress::lineAdded, this, &RegisterWindow::depositLineShown);
+}
+
+void RegisterWindow::openRegister() {
+    Session& s = m_session;
+    SettingsStore& settings = *s.settings;
+    // The register covers the whole screen.
+    if (QScreen* sc = screen())
+        setGeometry(sc->geometry());
+    if (s.reconnect == 1)
+        s.database->reopenMain(s.trainingMode);
+    const QSqlDatabase db = s.database->main();
+    s.zNumber = RegisterQueries::currentZNumber(db);
+    m_code->clear();
+
+    if (s.trainingMode)
+        s.prompts->ask({QStringLiteral("Training..."),
+                        QStringLiteral("Trainingsmodus!\nHier können Sie Ihne Kasse ausprobieren, "
+                                       "Personal schulen und Testrechnungen erstellen."),
+                        PromptService::Icon::Information,
+                        {QStringLiteral("Ok")},
+                        1});
+
+    FileUtil::writeFileAtomically(s.home.resolve(QStringLiteral("data/local.tmp")),
+                                  s.operatorId.toUtf8() + QByteArrayLiteral("\r\n0"));
+
+    bool idOk = false;
+    const qint64 opId = s.operatorId.toLongLong(&idOk);
+    const QString userName =
+        idOk ? Sql::scalar(db,
+                           QStringLiteral("SELECT UserName FROM TBL_PERSONAL WHERE PersonalID = ?"),
+                           {opId})
+                   .toString()
+             : QString();
+    m_operatorLabel->setText(QStringLiteral("Bediener: ") + userName);
+    m_operatorLabel->setAccessibleName(m_operatorLabel->text());
+
+    const bool quantityKeys =
+        RegisterQueries::operatorRight(db, s.operatorId, kRightQuantityKeys) == 1;
+    m_actions[RegisterLayout::Plus]->setVisible(quantityKeys);
+    m_actions[RegisterLayout::Minus]->setVisible(quantityKeys);
+
+    m_receipt->open(); // also reads "KommaEingabe"
+    const QString zeroCaption = m_receipt->entry().doubleZeroCaption();
+    m_digitKeys[7]->setText(zeroCaption);
+    m_digitKeys[7]->setAccessibleName(zeroCaption == QLatin1String(",") ? QStringLiteral("Komma")
+                                                                        : zeroCaption);
+
+    m_layoutInput.screenResolution =
+        settings.readConfigInt(kProgramm, QStringLiteral("screenresolution"), 1);
+    m_layoutInput.columns = settings.readConfigInt(kProgramm, QStringLiteral("ArtTasteSpalten"), 0);
+    m_layoutInput.rows = settings.readConfigInt(kProgramm, QStringLiteral("ArtTasteZeilen"), 0);
+    m_layoutInput.menuFunktion =
+        settings.readConfigInt(kProgramm, QStringLiteral("menuFunktion"), 0);
+    m_buttonFontPt = settings.readConfigInt(kProgramm, QStringLiteral("KassenBtnFont"), 10);
+    if (m_buttonFontPt < 6 || m_buttonFontPt > 40)
+        m_buttonFontPt = 10;
+    m_version->setText(QStringLiteral("Version: ") + QLatin1String(LEERGUT_VERSION));
+    m_version->setAccessibleName(m_version->text());
+
+    // The pole display and the customer window greet the customer.
+    emit greetingShown(
+        settings.readConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("CDisplayTextBefore")),
+        settings.readConfigValue(QStringLiteral("SECONDDISPLAY"),
+                                 QStringLiteral("DisplayTextBefor")));
+
+    const bool office =
+        settings.readConfigInt(kGlobal, QStringLiteral("Operationstatus"), 0) == 1 ||
+        s.operatorId == QLatin1String("2") ||
+        RegisterQueries::operatorRight(db, s.operatorId, kRightOfficeButton) == 1;
+    m_office->setVisible(office);
+    m_operator->setVisible(!s.singleOperator);
+
+    applyColours();
+    const auto columns = LineListModel::visibleColumns(m_receipt->model()->unitPriceShown());
+    for (int c = 0; c < LineRecord::CellCount; ++c)
+        m_list->setColumnHidden(c, true);
+    for (const auto& v : columns)
+        m_list->setColumnHidden(v.column, false);
+    buildDepositButtons();
+    applyLayout();
+    updateFromReceipt();
+    focusCode();
+}
+
+void RegisterWindow::applyColours() {
+    SettingsStore& settings = *m_session.settings;
+    const QColor background = windowsColour(
+        settings.readConfigValue(kGlobal, QStringLiteral("Background")), Qt::lightGray);
+    const QColor program =
+        windowsColour(settings.readConfigValue(kGlobal, QStringLiteral("Programcolor")),
+                      QColor(0xAC, 0xCF, 0xE3));
+    fillBackground(this, background);
+    fillBackground(m_mainArea, program);
+    fillBackground(m_buttonArea, program);
+    fillBackground(m_keypadArea, program);
+    for (QFrame* f : {m_mainArea, m_buttonArea, m_keypadArea})
+        f->setFrameShape(QFrame::StyledPanel);
+    const QColor keys(0xF4, 0xF4, 0xF4);
+    for (QPushButton* b : std::as_const(m_digitKeys))
+        setButtonColour(b, keys);
+    for (QPushButton* b : std::as_const(m_actions))
+        setButtonColour(b, keys);
+    setButtonColour(m_actions[RegisterLayout::Print], QColor(0x9C, 0xD6, 0x8C));
+    setButtonColour(m_actions[RegisterLayout::Cancel], QColor(0xF2, 0xB8, 0xA8));
+    setButtonColour(m_actions[RegisterLayout::Delete], QColor(0xF2, 0xD4, 0xA8));
+    for (QPushButton* b : {m_office, m_operator, m_close})
+        setButtonColour(b, keys);
+}
+
+void RegisterWindow::buildDepositButtons() {
+    qDeleteAll(m_depositButtons);
+    m_depositButtons.clear();
+    m_depositIds.clear();
+    const int count = qMax(0, m_layoutInput.columns) * qMax(0, m_layoutInput.rows);
+    const QColor colour = windowsColour(
+        m_session.settings->readConfigValue(kGlobal, QStringLiteral("DefaultCatButtonColor")),
+        Qt::lightGray);
+    const QList<DepositKind> kinds = DepositKinds::all(m_session.database->main());
+    for (int i = 0; i < count; ++i) {
+        QPushButton* b = makeButton(QStringLiteral("cmdPfand%1").arg(i), QString(),
+                                    QStringLiteral("Pfandtaste %1 (leer)").arg(i + 1), this);
+        setButtonColour(b, colour);
+        qint64 id = 0;
+        if (i < kinds.size()) {
+            const DepositKind& k = kinds.at(i);
+            id = k.id;
+            b->setText(k.caption());
+            b->setAccessibleName(k.name + QStringLiteral(", ") + Money::format(k.price) +
+                                 QStringLiteral(" Euro"));
+        } else {
+            b->setEnabled(false);
+        }
+        b->setProperty("kindId", id);
+        connect(b, &QPushButton::clicked, this, [this, i] { onDepositButton(i); });
+        b->show();
+        m_depositButtons << b;
+        m_depositIds << id;
+    }
+    m_receipt->entry().clear();
+    m_entryDisplay->clear();
+}
+
+void RegisterWindow::applyLayout() {
+    m_layoutInput.screen = size();
+    m_layout = RegisterLayout::compute(m_layoutInput);
+    const RegisterLayout& l = m_layout;
+    const double s = l.scale;
+    m_mainArea->setGeometry(l.header.adjusted(-2, -2, 2, 2));
+    m_buttonArea->setGeometry(l.buttonArea.adjusted(-2, -2, 2, 2));
+    m_keypadArea->setGeometry(l.keypadStrip.adjusted(-2, -2, 2, 2));
+    m_mainArea->lower();
+    m_buttonArea->lower();
+    m_keypadArea->lower();
+
+    m_operatorLabel->setGeometry(l.operatorLabel);
+    m_operatorLabel->setFont(sizedFont(13 * s, true));
+    m_entryDisplay->setGeometry(l.entryDisplay);
+    m_entryDisplay->setFont(sizedFont(20 * s, true));
+    m_total->setGeometry(l.total);
+    m_office->setGeometry(l.officeButton);
+    m_operator->setGeometry(l.operatorButton);
+    m_close->setGeometry(l.closeButton);
+    for (QPushButton* b : {m_office, m_operator, m_close})
+        b->setFont(sizedFont(11 * s, true));
+
+    m_list->setGeometry(l.list);
+    m_list->setFont(sizedFont(13 * s, false));
+    m_list->horizontalHeader()->setFont(sizedFont(11 * s, true));
+    m_list->verticalHeader()->setDefaultSectionSize(qRound(30 * s));
+    const auto columns = LineListModel::visibleColumns(m_receipt->model()->unitPriceShown());
+    int fixed = 0;
+    for (int i = 1; i < columns.size(); ++i) {
+        const int w = qRound(columns.at(i).width * s * 1.2);
+        m_list->setColumnWidth(columns.at(i).column, w);
+        fixed += w;
+    }
+    // The name column takes what the list has left.
+    m_list->setColumnWidth(columns.at(0).column, qMax(80, l.list.width() - fixed - 6));
+
+    for (int i = 0; i < m_digitKeys.size(); ++i) {
+        m_digitKeys[i]->setGeometry(l.digitKeys.at(i));
+        m_digitKeys[i]->setFont(sizedFont(18 * s, true));
+    }
+    for (int i = 0; i < m_actions.size(); ++i) {
+        m_actions[i]->setGeometry(l.actionButtons.at(i));
+        m_actions[i]->setFont(sizedFont(12 * s, true));
+    }
+    m_actions[RegisterLayout::Plus]->setFont(sizedFont(22 * s, true));
+    m_actions[RegisterLayout::Minus]->setFont(sizedFont(22 * s, true));
+    m_actions[RegisterLayout::Print]->setFont(sizedFont(16 * s, true));
+    m_version->setGeometry(l.version);
+    m_version->setFont(sizedFont(8 * s, false));
+    for (int i = 0; i < m_depositButtons.size() && i < l.depositButtons.size(); ++i) {
+        m_depositButtons[i]->setGeometry(l.depositButtons.at(i));
+        m_depositButtons[i]->setFont(sizedFont(m_buttonFontPt * s, true));
+    }
+    m_code->setGeometry(l.codeField);
+}
+
+void RegisterWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayout();
+    updateFromReceipt();
+}
+
+void RegisterWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusCode();
+}
+
+void RegisterWindow::updateFromReceipt() {
+    // The total in large type, made smaller only when a long amount would not fit.
+    const QString total = m_receipt->totalText();
+    double points = 40 * m_layout.scale;
+    QFont f = sizedFont(points, true);
+    while (points > 12 && QFontMetrics(f).horizontalAdvance(total) > m_total->width() - 8) {
+        points -= 2;
+        f.setPointSizeF(points);
+    }
+    m_total->setFont(f);
+    m_total->setText(total);
+    m_total->setAccessibleName(QStringLiteral("Summe ") + m_receipt->totalText());
+    m_entryDisplay->setText(m_receipt->entry().text());
+    const int row = m_receipt->selectedRow();
+    if (row >= 0) {
+        m_list->selectRow(row);
+        m_list->scrollTo(m_receipt->model()->index(row, LineRecord::Name));
+    } else {
+        m_list->clearSelection();
+    }
+}
+
+void RegisterWindow::focusCode() {
+    m_code->clear();
+    m_code->setFocus(Qt::OtherFocusReason);
+}
+
+void RegisterWindow::onCodeEdited(const QString& text) {
+    KeypadEntry& e = m_receipt->entry();
+    for (QChar c : text)
+        e.typeChar(c);
+    m_entryDisplay->setText(e.text());
+    m_code->clear();
+}
+
+void RegisterWindow::onDepositButton(int index) {
+    if (index < 0 || index >= m_depositIds.size())
+        return;
+    const qint64 id = m_depositIds.at(index);
+    runBusy([this, id] { m_receipt->pressDepositButton(id); });
+}
+
+void RegisterWindow::runBusy(const std::function<void()>& work) {
+    // Everything runs on this thread without processing events in between, so no second key
+    // can start while one works; the window stays enabled so that questions asked on the way
+    // are not shown over a disabled parent.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    work();
+    QApplication::restoreOverrideCursor();
+    updateFromReceipt();
+    focusCode();
+}
+
+void RegisterWindow::raiseListRefreshEvent(const QString& text) {
+    setEnabled(true);
+    m_receipt->handleListRefreshEvent(text);
+    focusCode();
+}
+
+void RegisterWindow::raiseLastReceiptEvent() {
+    m_receipt->handleLastReceiptEvent();
+    focusCode();
+}
+
+bool RegisterWindow::requestProgramClose() {
+    if (!performProgramClose())
+        return false;
+    close();
+    return true;
+}
+
+bool RegisterWindow::performProgramClose() {
+    if (!m_session.prompts->confirm(QStringLiteral("Programm beenden..."),
+                                    QStringLiteral("Wollen Sie wirklich das Programm beenden?"))) {
+        focusCode();
+        return false;
+    }
+    hide();
+    setEnabled(false);
+    const BackupOnRegisterExit::Result result = RegisterExit::run(m_session, m_signOff);
+    m_leaving = true;
+    emit programClosed(result.showBackupDialog);
+    return true;
+}
+
+void RegisterWindow::closeEvent(QCloseEvent* event) {
+    if (m_leaving) {
+        event->accept();
+        return;
+    }
+    // Closed by the window system: the same as the close button.
+    if (performProgramClose())
+        event->accept();
+    else
+        event->ignore();
+}

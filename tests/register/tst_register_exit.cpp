@@ -1,0 +1,147 @@
+#include "Archive.h"
+#include "BackupOnRegisterExit.h"
+#include "RegisterExit.h"
+#include "TestHome.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+// Runs unzip with the arguments; its exit code and standard output.
+int unzip(const QStringList& args, QString* out = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString setting(TestHome& t, const char* key) {
+    return t.settings->readConfigValue("GLOBAL", QLatin1String(key));
+}
+} // namespace
+
+class TstRegisterExit : public QObject {
+    Q_OBJECT
+private slots:
+    void packFileWritesOneBareEntry() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString source = t.path("data/some file.bin");
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'a') + "end");
+        f.close();
+        const QString archive = t.path("defaultbackup/test.zip");
+        QVERIFY(Archive::packFile(source, archive));
+        QCOMPARE(unzip({"-t", archive}), 0);
+        QString names;
+        QCOMPARE(unzip({"-Z1", archive}, &names), 0);
+        QCOMPARE(names.trimmed(), QString("some file.bin"));
+        QString content;
+        QCOMPARE(unzip({"-p", archive}, &content), 0);
+        QVERIFY(content.endsWith("end"));
+        QCOMPARE(content.size(), 100003);
+
+        // A failure leaves an existing archive as it was.
+        QVERIFY(!Archive::packFile(t.path("data/missing.bin"), archive));
+        QCOMPARE(unzip({"-t", archive}), 0);
+        QVERIFY(!Archive::packFile(source, t.path("no/such/folder/x.zip")));
+    }
+
+    void nextSlot_data() {
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("next");
+        QTest::newRow("first") << 0 << 1;
+        QTest::newRow("middle") << 7 << 8;
+        QTest::newRow("29") << 29 << 30;
+        QTest::newRow("30 wraps") << 30 << 1;
+        QTest::newRow("out of range") << 45 << 1;
+        QTest::newRow("negative") << -3 << 1;
+    }
+    void nextSlot() {
+        QFETCH(int, last);
+        QFETCH(int, next);
+        QCOMPARE(BackupOnRegisterExit::nextSlot(last), next);
+    }
+
+    void thirtyFirstCopyReusesSlotOne() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("SERVICE", "DBsave", "0");
+        for (int i = 1; i <= 31; ++i) {
+            const auto r = BackupOnRegisterExit::run(t.session);
+            QVERIFY(r.written);
+            QCOMPARE(r.slot, i <= 30 ? i : 1);
+            QVERIFY(!r.showBackupDialog);
+        }
+        QCOMPARE(setting(t, "CountDBCopy"), QString("1"));
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(QFile::exists(t.path(QString("defaultbackup/db_source%1.zip").arg(i))));
+        QVERIFY(!QFile::exists(t.path("defaultbackup/db_source31.zip")));
+
+        // The archive is a valid ZIP holding a usable copy of the database.
+        const QString archive = t.path("defaultbackup/db_source1.zip");
+        QCOMPARE(unzip({"-t", archive}), 0);
+        QString names;
+        unzip({"-Z1", archive}, &names);
+        QCOMPARE(names.trimmed(), QString("old_db_source.mdb"));
+        const QString extracted = t.path("backupdata/check");
+        QCOMPARE(unzip({"-o", "-q", archive, "-d", extracted}), 0);
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copycheck");
+            copy.setDatabaseName(extracted + "/old_db_source.mdb");
+            QVERIFY(copy.open());
+            QCOMPARE(Sql::scalar(copy, "SELECT Count(*) FROM TBL_PFAND").toInt(), 5);
+            copy.close();
+        }
+        QSqlDatabase::removeDatabase("copycheck");
+    }
+
+    void noCopyInTrainingModeOrOnOdbc_data() { TestHome::addEngineRows(); }
+    void noCopyInTrainingModeOrOnOdbc() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("GLOBAL", "CountDBCopy", "4");
+        t.session.trainingMode = true;
+        auto r = BackupOnRegisterExit::run(t.session);
+        QVERIFY(!r.written);
+        QVERIFY(!r.showBackupDialog); // no backup dialog in training mode either
+        QVERIFY(!QFile::exists(t.path("defaultbackup/db_source5.zip")));
+        QCOMPARE(setting(t, "CountDBCopy"), QString("4"));
+
+        t.session.trainingMode = false;
+        r = BackupOnRegisterExit::run(t.session);
+        QCOMPARE(r.slot, 5);
+        QCOMPARE(r.written, engine == "sqlite"); // an ODBC source has no file to copy
+        QCOMPARE(QFile::exists(t.path("defaultbackup/db_source5.zip")), engine == "sqlite");
+        QCOMPARE(setting(t, "CountDBCopy"), engine == "sqlite" ? QString("5") : QString("4"));
+        QVERIFY(r.showBackupDialog); // "DBsave" is "1" by default
+        QVERIFY(t.prompts.asked.isEmpty());
+    }
+
+    void exitSteps() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.session.operatorId = "2";
+        bool signedOff = false;
+        const auto r = RegisterExit::run(t.session, [&] {
+            QVERIFY(t.db->isMainOpen()); // still open while signing off
+            signedOff = true;
+        });
+        QVERIFY(signedOff);
+        QVERIFY(r.written);
+        QVERIFY(!t.db->isMainOpen());
+        QCOMPARE(Sql::scalar(t.db->protocol(), "SELECT Aktion FROM TBL_AUSWERTUNG ORDER BY ID DESC")
+                     .toString(),
+                 QString("Programm beenden"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRegisterExit)
+#include "tst_register_exit.moc"

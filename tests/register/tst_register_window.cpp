@@ -1,0 +1,380 @@
+#include "LineListModel.h"
+#include "ReceiptInProgress.h"
+#include "RegisterWindow.h"
+#include "TestHome.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+constexpr int kEinweg025Button = 2; // first-start kinds in ID order: 0,08 0,15 0,25 1,50 3,10
+constexpr int kMehrweg008Button = 0;
+constexpr int kKasten310Button = 4;
+
+struct Till {
+    explicit Till(TestHome& t, const QString& op = "2") {
+        t.session.operatorId = op;
+        window = std::make_unique<RegisterWindow>(t.session);
+        window->resize(800, 600);
+        window->show();
+    }
+    QPushButton* button(const QString& name) const {
+        auto* b = window->findChild<QPushButton*>(name);
+        if (!b)
+            qWarning("no button %s", qPrintable(name));
+        return b;
+    }
+    void press(const QString& name) const {
+        if (QPushButton* b = button(name))
+            b->click();
+    }
+    // Keys in the order given: "1", "2", "X", "00" ...
+    void keys(const QStringList& names) const {
+        for (const QString& k : names)
+            press("cmdKey" + k);
+    }
+    void deposit(int index) const { press(QString("cmdPfand%1").arg(index)); }
+    QString total() const { return window->findChild<QLabel*>("lblSumme")->text(); }
+    QString display() const { return window->findChild<QLineEdit*>("txtEingabe")->text(); }
+    ReceiptInProgress& receipt() const { return window->receipt(); }
+    QString quantity(int row) const { return receipt().lines().at(row).cell(LineRecord::Quantity); }
+    std::unique_ptr<RegisterWindow> window;
+};
+
+int unzipTest(const QString& archive) {
+    QProcess p;
+    p.start("unzip", {"-t", archive});
+    p.waitForFinished(60000);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+} // namespace
+
+class TstRegisterWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void keypadQuantities_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("12x then 0,25") << QStringList{"1", "2", "X"} << "12"
+                                       << "3,00";
+        QTest::newRow("12 without x") << QStringList{"1", "2"} << "1"
+                                      << "0,25";
+        QTest::newRow("x alone") << QStringList{"X"} << "1"
+                                 << "0,25";
+        QTest::newRow("2,5x") << QStringList{"2", "00", "5", "X"} << "2"
+                              << "0,50";
+        QTest::newRow("3,5x") << QStringList{"3", "00", "5", "X"} << "4"
+                              << "1,00";
+    }
+    void keypadQuantities() {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, quantity);
+        QFETCH(QString, total);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        QCOMPARE(till.button("cmdKey00")->text(), QString(",")); // "KommaEingabe" = 1
+        till.keys(keys);
+        QVERIFY(!till.display().isEmpty());
+        till.deposit(kEinweg025Button);
+        QCOMPARE(till.receipt().lines().size(), 1);
+        QCOMPARE(till.quantity(0), quantity);
+        QCOMPARE(till.total(), total);
+        QVERIFY(till.display().isEmpty());
+    }
+
+    void xTwiceEmptiesAndFocusStaysInCodeField() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        QApplication::setActiveWindow(till.window.get());
+        auto* code = till.window->findChild<QLineEdit*>("txtCode");
+        QVERIFY(code);
+        till.keys({"4", "X"});
+        QCOMPARE(till.display(), QString("4x"));
+        till.press("cmdKeyX");
+        QCOMPARE(till.display(), QString());
+        till.deposit(kMehrweg008Button);
+        QCOMPARE(QApplication::focusWidget(), code);
+        // Typed input goes through the code field into the entry display.
+        QTest::keyClicks(code, "7x");
+        QCOMPARE(till.display(), QString("7x"));
+        QVERIFY(code->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), code);
+    }
+
+    void plusAndMinusKeys() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        QVERIFY(till.button("cmdPlus")->isVisible()); // operator 2 has right 9
+        till.keys({"4", "X"});
+        till.deposit(kEinweg025Button);
+        auto* code = till.window->findChild<QLineEdit*>("txtCode");
+        till.press("cmdKeyX");
+        till.press("cmdKey3");
+        till.press("cmdPlus");
+        QCOMPARE(till.quantity(0), QString("12")); // x3 on 4
+        QTest::keyClicks(code, "-");
+        till.keys({"2"});
+        till.press("cmdPlus");
+        QCOMPARE(till.quantity(0), QString("10"));
+        till.keys({"5", "X"});
+        till.deposit(kMehrweg008Button);
+        QTest::keyClicks(code, "-2");
+        till.press("cmdPlus");
+        QCOMPARE(till.quantity(1), QString("3")); // -2 on 5
+        till.press("cmdMinus");
+        till.press("cmdMinus");
+        QCOMPARE(till.quantity(1), QString("1"));
+        till.press("cmdMinus"); // never below 1
+        QCOMPARE(till.quantity(1), QString("1"));
+        QCOMPARE(till.total(), QString("2,58"));
+
+        // Without right 9 the quantity keys are hidden.
+        Sql::exec(t.db->main(), "UPDATE TBL_PERSONAL SET UserSetting9 = 0 WHERE PersonalID = 2");
+        Till other(t);
+        QVERIFY(!other.button("cmdPlus")->isVisible());
+        QVERIFY(!other.button("cmdMinus")->isVisible());
+    }
+
+    void totalOfThreeLines() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        till.deposit(kMehrweg008Button);
+        till.deposit(kKasten310Button);
+        QCOMPARE(till.total(), QString("3,43"));
+        auto* list = till.window->findChild<QTableView*>("LvWare");
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), 2);
+        QVERIFY(!list->isColumnHidden(LineRecord::Name));
+        QVERIFY(list->isColumnHidden(LineRecord::Key));
+    }
+
+    void depositGrid() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("PROGRAMM", "ArtTasteSpalten", "3");
+        t.settings->writeConfigValue("PROGRAMM", "ArtTasteZeilen", "4");
+        for (int i = 6; i <= 14; ++i)
+            Sql::insertRow(t.db->main(), "TBL_PFAND",
+                           {{"Pf_name", QString("Sorte %1").arg(i)},
+                            {"Pf_preis", i / 100.0},
+                            {"Pf_Tax", 19.0},
+                            {"Pf_TaxID", 1}});
+        Till till(t);
+        QList<QPushButton*> buttons;
+        for (int i = 0; i < 14; ++i)
+            if (auto* b = till.window->findChild<QPushButton*>(QString("cmdPfand%1").arg(i)))
+                buttons << b;
+        QCOMPARE(buttons.size(), 12); // kinds 13 and 14 get no button
+        QCOMPARE(buttons.at(0)->text(), QString("Mehrweg 0,08\n0,08"));
+        QCOMPARE(buttons.at(11)->text(), QString("Sorte 12\n0,12"));
+        // Three columns, four rows, left to right and top to bottom inside the button area.
+        const QRect area = till.window->layoutRects().buttonArea;
+        QCOMPARE(buttons.at(1)->geometry().top(), buttons.at(0)->geometry().top());
+        QVERIFY(buttons.at(1)->geometry().left() > buttons.at(0)->geometry().right());
+        QVERIFY(buttons.at(3)->geometry().top() > buttons.at(0)->geometry().bottom());
+        QCOMPARE(buttons.at(3)->geometry().left(), buttons.at(0)->geometry().left());
+        for (QPushButton* b : buttons)
+            QVERIFY(area.contains(b->geometry()));
+        till.deposit(11);
+        QCOMPARE(till.receipt().lines().value(0).cell(LineRecord::Name), QString("Sorte 12"));
+    }
+
+    void layoutByScreenResolution_data() {
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<bool>("fullWidthStrip");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("800x600 centred")
+            << 1 << QSize(1280, 800) << QRect(240, 100, 800, 600) << true << 1.0;
+        QTest::newRow("1024x768") << 2 << QSize(1280, 800) << QRect(128, 16, 1024, 768) << false
+                                  << 1.0;
+        QTest::newRow("full screen")
+            << 0 << QSize(1280, 800) << QRect(0, 0, 1280, 800) << false << 1.25;
+        QTest::newRow("unknown value as 800x600")
+            << 7 << QSize(1024, 768) << QRect(112, 84, 800, 600) << true << 1.0;
+    }
+    void layoutByScreenResolution() {
+        QFETCH(int, resolution);
+        QFETCH(QSize, screen);
+        QFETCH(QRect, workArea);
+        QFETCH(bool, fullWidthStrip);
+        QFETCH(double, scale);
+        RegisterLayout::Input in;
+        in.screen = screen;
+        in.screenResolution = resolution;
+        const RegisterLayout l = RegisterLayout::compute(in);
+        QCOMPARE(l.workArea, workArea);
+        QCOMPARE(l.inner, workArea.adjusted(4, 4, -4, -4));
+        QCOMPARE(l.fullWidthStrip, fullWidthStrip);
+        QCOMPARE(l.scale, scale);
+        QCOMPARE(l.keypadStrip.height(), qRound(174 * scale));
+        QCOMPARE(l.keypadStrip.bottom(), l.inner.bottom());
+        if (fullWidthStrip) {
+            QCOMPARE(l.keypadStrip.width(), l.inner.width());
+            QVERIFY(l.list.bottom() < l.keypadStrip.top());
+        } else {
+            QCOMPARE(l.keypadStrip.left(), l.buttonArea.left());
+            QCOMPARE(l.list.bottom(), l.inner.bottom());
+        }
+        // Nothing overlaps and everything lies inside the inner area.
+        QVERIFY(!l.list.intersects(l.buttonArea));
+        QVERIFY(!l.list.intersects(l.keypadStrip));
+        QVERIFY(!l.buttonArea.intersects(l.keypadStrip));
+        QVERIFY(!l.header.intersects(l.list));
+        for (const QRect& r : l.actionButtons)
+            QVERIFY(l.keypadStrip.contains(r));
+        for (const QRect& r : l.digitKeys)
+            QVERIFY(l.keypadStrip.contains(r));
+        QVERIFY(l.inner.contains(l.closeButton));
+        QVERIFY(!l.total.intersects(l.officeButton));
+    }
+
+    void deleteAndCancelThroughButtons() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        till.deposit(kMehrweg008Button);
+        till.deposit(kKasten310Button);
+        till.press("cmdArtLoeschen");
+        QCOMPARE(till.receipt().lines().size(), 2);
+        QCOMPARE(Sql::scalar(t.db->main(), "SELECT M_DESCR FROM TBL_MONITORING WHERE M_MODE = 2")
+                     .toString(),
+                 QString("Kasten 3,10"));
+        till.press("cmdArtLoeschen"); // nothing selected after a deletion
+        QVERIFY(t.prompts.askedContaining("Artikel auswählen."));
+        till.press("cmdAbbrechen");
+        QVERIFY(till.receipt().isEmpty());
+        QCOMPARE(till.total(), QString("0,00"));
+        QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_MONITORING WHERE M_MODE = 3")
+                     .toInt(),
+                 2);
+    }
+
+    void restartSelectsLastLine() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        {
+            Till till(t);
+            till.deposit(kEinweg025Button);
+            till.deposit(kKasten310Button);
+        }
+        t.session.receiptInProgress = 0;
+        Till again(t);
+        QCOMPARE(again.receipt().lines().size(), 2);
+        QCOMPARE(again.total(), QString("3,35"));
+        auto* list = again.window->findChild<QTableView*>("LvWare");
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), 1);
+        QVERIFY(QFile::exists(t.path("data/local.tmp")));
+    }
+
+    void headerButtonsAndNames() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        QCOMPARE(till.window->objectName(), QString("mainForm"));
+        QCOMPARE(till.window->findChild<QLabel*>("lblBediener")->text(),
+                 QString("Bediener: Kasse"));
+        QVERIFY(till.window->findChild<QLabel*>("lblVersion")->text().startsWith("Version: "));
+        QVERIFY(till.button("cmdOffice")->isVisible()); // operator 2
+        QVERIFY(till.button("cmdBediener")->isVisible());
+        QVERIFY(till.button("cmdBonDrucken")->isVisible());
+        QCOMPARE(till.button("cmdBonDrucken")->text(), QString(" Bon drucken"));
+        for (QAbstractButton* b : till.window->findChildren<QAbstractButton*>())
+            QVERIFY2(!b->accessibleName().trimmed().isEmpty(), qPrintable(b->objectName()));
+        for (QLineEdit* e : till.window->findChildren<QLineEdit*>())
+            QVERIFY2(!e->accessibleName().trimmed().isEmpty(), qPrintable(e->objectName()));
+
+        int printed = 0;
+        connect(till.window.get(), &RegisterWindow::printRequested, this, [&] { ++printed; });
+        till.press("cmdBonDrucken");
+        QCOMPARE(printed, 1);
+
+        // Operator 3 without right 7 and not in single-operator mode: no office button.
+        Sql::exec(t.db->main(), "UPDATE TBL_PERSONAL SET UserSetting7 = 0 WHERE PersonalID = 3");
+        Till other(t, "3");
+        QVERIFY(!other.button("cmdOffice")->isVisible());
+        t.settings->writeConfigValue("GLOBAL", "Operationstatus", "1");
+        t.session.singleOperator = true;
+        Till single(t, "3");
+        QVERIFY(single.button("cmdOffice")->isVisible());
+        QVERIFY(!single.button("cmdBediener")->isVisible());
+    }
+
+    void operatorChangeLeavesWithoutCopy() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        int changes = 0;
+        connect(till.window.get(), &RegisterWindow::operatorChangeRequested, this,
+                [&] { ++changes; });
+        till.press("cmdBediener");
+        QCOMPARE(changes, 1);
+        QVERIFY(!till.window->isVisible());
+        QVERIFY(t.prompts.asked.isEmpty());
+        QVERIFY(!QFile::exists(t.path("defaultbackup/db_source1.zip")));
+    }
+
+    void closeMakesRotatingCopy() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("GLOBAL", "CountDBCopy", "30");
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        int signOffs = 0;
+        till.window->setSignOff([&] { ++signOffs; });
+        bool closed = false;
+        bool dialog = false;
+        connect(till.window.get(), &RegisterWindow::programClosed, this, [&](bool d) {
+            closed = true;
+            dialog = d;
+        });
+
+        t.prompts.answers.enqueue(2); // Cancel: the register stays
+        till.press("cmdBeenden");
+        QVERIFY(!closed);
+        QVERIFY(till.window->isVisible());
+
+        till.press("cmdBeenden");
+        QVERIFY(t.prompts.askedContaining("Wollen Sie wirklich das Programm beenden?"));
+        QVERIFY(closed);
+        QVERIFY(dialog); // "DBsave" = 1: the backup dialog is due
+        QCOMPARE(signOffs, 1);
+        QVERIFY(!till.window->isVisible());
+        QCOMPARE(t.settings->readConfigValue("GLOBAL", "CountDBCopy"), QString("1"));
+        QCOMPARE(unzipTest(t.path("defaultbackup/db_source1.zip")), 0);
+    }
+
+    void trainingCloseMakesNoCopy() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.session.trainingMode = true;
+        Till till(t, "3");
+        QVERIFY(t.prompts.askedContaining("Trainingsmodus!"));
+        till.deposit(kEinweg025Button);
+        QCOMPARE(till.receipt().lines().size(), 1);
+        till.press("cmdBeenden");
+        QVERIFY(!till.window->isVisible());
+        QCOMPARE(t.settings->readConfigValue("GLOBAL", "CountDBCopy"), QString("0"));
+        QVERIFY(QDir(t.path("defaultbackup")).entryList({"db_source*.zip"}).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstRegisterWindow)
+#include "tst_register_window.moc"
