@@ -2,10 +2,10 @@
 
 #include "CodesToBytes.h"
 #include "Cp1252.h"
-#include "MapSpecialChars.h"
 #include "Money.h"
 #include "PolePort.h"
 #include "SettingsStore.h"
+#include "SpecialCharMap.h"
 #include "StoredCodeString.h"
 
 namespace {
@@ -45,7 +45,7 @@ QByteArray PoleDisplay::codeBytes(const QString& key) const {
     const QString codes = StoredCodeString::decode(stored, &ok);
     if (!ok)
         return {};
-    return CodesToBytes(codes, &ok);
+    return CodesToBytes(codes).value_or(QByteArray());
 }
 
 QByteArray PoleDisplay::header() const {
@@ -60,9 +60,9 @@ QByteArray PoleDisplay::header() const {
 }
 
 QByteArray PoleDisplay::mapped(const QString& text) const {
-    return MapSpecialChars(text,
-                           m_settings.readConfigValue(kSection, QStringLiteral("Sondernzeichen")),
-                           m_settings.readConfigValue(kSection, QStringLiteral("SZCharcode")));
+    // Lists that cannot be read leave the text out; the commands still go to the display.
+    return MapSpecialChars(text, SpecialCharMap::fromSettings(m_settings, kSection))
+        .value_or(QByteArray());
 }
 
 QByteArray PoleDisplay::textBytes(const QString& text) const {
