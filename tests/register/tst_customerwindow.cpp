@@ -59,14 +59,18 @@ private slots:
         QTest::addColumn<QString>("height");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("background");
-        QTest::newRow("settings 800 x 600") << "800" << "600" << QSize(800, 600)
-                                            << "images/template_KD1.jpg";
+        QTest::newRow("settings 800 x 600")
+            << "800"
+            << "600" << QSize(800, 600) << "images/template_KD1.jpg";
         QTest::newRow("empty: the monitor, wide")
-            << "" << "" << kSecond.size() << "images/w_template_KD1.jpg";
-        QTest::newRow("exactly 1.5 is not wide") << "900" << "600" << QSize(900, 600)
-                                                 << "images/template_KD1.jpg";
-        QTest::newRow("1600 x 900 is wide") << "1600" << "900" << QSize(1600, 900)
-                                            << "images/w_template_KD1.jpg";
+            << ""
+            << "" << kSecond.size() << "images/w_template_KD1.jpg";
+        QTest::newRow("exactly 1.5 is not wide")
+            << "900"
+            << "600" << QSize(900, 600) << "images/template_KD1.jpg";
+        QTest::newRow("1600 x 900 is wide")
+            << "1600"
+            << "900" << QSize(1600, 900) << "images/w_template_KD1.jpg";
     }
     void layoutAndPlacement() {
         QFETCH(QString, width);

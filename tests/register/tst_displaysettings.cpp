@@ -11,11 +11,12 @@
 #include <QTest>
 
 namespace {
-const QByteArray kProfiles("[STANDARD]\r\nInitializes1=\r\n\r\n"
-                           "[Epson DM-D]\r\nInitializes1=40##50##55##41##40##54##52##41##\r\n"
-                           "Initializes2=\r\nLinefeed=40##49##48##41##\r\n"
-                           "DisplayClear=40##49##50##41##\r\nCarriageReturn=40##49##51##41##\r\n\r\n"
-                           "[Kurz]\r\nLinefeed=40##38##72##65##41##\r\n\r\n");
+const QByteArray
+    kProfiles("[STANDARD]\r\nInitializes1=\r\n\r\n"
+              "[Epson DM-D]\r\nInitializes1=40##50##55##41##40##54##52##41##\r\n"
+              "Initializes2=\r\nLinefeed=40##49##48##41##\r\n"
+              "DisplayClear=40##49##50##41##\r\nCarriageReturn=40##49##51##41##\r\n\r\n"
+              "[Kurz]\r\nLinefeed=40##38##72##65##41##\r\n\r\n");
 } // namespace
 
 class TstDisplaySettings : public QObject {
@@ -48,9 +49,12 @@ private slots:
     void storedForm_data() {
         QTest::addColumn<QString>("codes");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("(27)(64)") << "(27)(64)" << "40##50##55##41##40##54##52##41##";
-        QTest::newRow("hexadecimal") << "(&H0C)" << "40##38##72##48##67##41##";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("(27)(64)") << "(27)(64)"
+                                  << "40##50##55##41##40##54##52##41##";
+        QTest::newRow("hexadecimal") << "(&H0C)"
+                                     << "40##38##72##48##67##41##";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void storedForm() {
         QFETCH(QString, codes);
@@ -64,10 +68,14 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("codes");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("empty pieces skipped") << "##40####50##55##41" << "(27)" << true;
-        QTest::newRow("blanks") << " 40## 41 ##" << "()" << true;
-        QTest::newRow("not a number") << "40##x##41##" << "()" << false;
-        QTest::newRow("out of range") << "40##300##41##" << "()" << false;
+        QTest::newRow("empty pieces skipped") << "##40####50##55##41"
+                                              << "(27)" << true;
+        QTest::newRow("blanks") << " 40## 41 ##"
+                                << "()" << true;
+        QTest::newRow("not a number") << "40##x##41##"
+                                      << "()" << false;
+        QTest::newRow("out of range") << "40##300##41##"
+                                      << "()" << false;
     }
     void storedFormReading() {
         QFETCH(QString, stored);
@@ -96,8 +104,7 @@ private slots:
             names << list->itemText(i);
         QCOMPARE(names, QStringList({"STANDARD", "Epson DM-D", "Kurz"}));
         QCOMPARE(list->currentText(), QString("Epson DM-D"));
-        QCOMPARE(window.fields(),
-                 (DisplayCodes{"(27)(64)", "", "(10)", "(13)", "(12)"}));
+        QCOMPARE(window.fields(), (DisplayCodes{"(27)(64)", "", "(10)", "(13)", "(12)"}));
         QCOMPARE(text(window, "txtPortSettings"), QString("19200,N,8,1"));
 
         list->setCurrentIndex(2);
