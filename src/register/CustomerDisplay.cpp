@@ -1,6 +1,5 @@
 #include "CustomerDisplay.h"
 
-#include "CustomerDisplayFiles.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -46,6 +45,5 @@ void CustomerDisplay::showReceiptDone() {
 }
 
 void CustomerDisplay::prepareAtStartup(SettingsStore& settings) {
-    CustomerDisplayFiles::install(settings.home());
     PoleDisplay::preparePort(settings);
 }

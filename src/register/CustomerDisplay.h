@@ -31,8 +31,8 @@ public:
     // "CDisplayTextAfter" on the pole display.
     void showReceiptDone();
 
-    // Program start, before any window: installs the shipped display files when missing and
-    // applies "CDPortSettings" to the pole-display port when one is set.
+    // Program start, before any window: opens the pole-display port when one is set and
+    // applies "CDPortSettings" to it.
     static void prepareAtStartup(SettingsStore& settings);
 
 private:

@@ -1,8 +1,8 @@
 // The customer window on a second monitor. The offscreen platform is given two screens side by
 // side: the primary one at the left, the customer's monitor right of it.
 #include "CustomerDisplay.h"
-#include "CustomerDisplayFiles.h"
 #include "CustomerWindow.h"
+#include "ShippedFiles.h"
 #include "TestHome.h"
 
 #include <QAccessible>
@@ -79,7 +79,6 @@ private slots:
         QFETCH(QString, background);
         TestHome home;
         QVERIFY(home.ok());
-        QVERIFY(CustomerDisplayFiles::install(home.home));
         home.settings->writeConfigValue("SECONDDISPLAY", "DisplayWidth", width);
         home.settings->writeConfigValue("SECONDDISPLAY", "DisplayHeight", height);
         CustomerDisplay display(*home.settings, true);
@@ -196,20 +195,19 @@ private slots:
         }
     }
 
-    // Shipped pictures and display profiles come into a new home; the shop's own stay.
+    // The default background pictures (both shapes) and the display profiles ship with the
+    // till and are in a new home folder.
     void shippedFiles() {
         TestHome home;
         QVERIFY(home.ok());
-        QFile own(home.path("data/CDisplay.ini"));
-        QVERIFY(own.open(QIODevice::WriteOnly));
-        own.write("[Eigenes Display]\r\n");
-        own.close();
-        QVERIFY(CustomerDisplayFiles::install(home.home));
-        for (const QString& f : CustomerDisplayFiles::shipped())
-            QVERIFY2(QFile::exists(home.path(f)), qPrintable(f));
-        QFile check(home.path("data/CDisplay.ini"));
-        QVERIFY(check.open(QIODevice::ReadOnly));
-        QCOMPARE(check.readAll(), QByteArray("[Eigenes Display]\r\n"));
+        for (const char* f : {"images/template_KD1.jpg", "images/w_template_KD1.jpg"}) {
+            QVERIFY2(ShippedFiles::list().contains(f), f);
+            QVERIFY2(!QImage(home.path(f)).isNull(), f);
+        }
+        QVERIFY(ShippedFiles::list().contains("data/CDisplay.ini"));
+        const IniDocument profiles(home.path("data/CDisplay.ini"));
+        QCOMPARE(profiles.sectionName(1),
+                 home.settings->readConfigValue("KundenLCD", "CDisplaySettings"));
     }
 };
 
