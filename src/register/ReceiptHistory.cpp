@@ -4,8 +4,10 @@
 #include "Database.h"
 #include "DateFormats.h"
 #include "Money.h"
+#include "PrinterSlot.h"
 #include "ProtocolLog.h"
 #include "ReceiptLoader.h"
+#include "ReceiptPrinter.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
@@ -42,7 +44,18 @@ QString containsPattern(const QString& code) {
 }
 } // namespace
 
-ReceiptHistory::ReceiptHistory(Session& session) : m_session(session) {}
+ReceiptHistory::ReceiptHistory(Session& session)
+    : m_session(session),
+      m_reprinter([&session](const QString& number, int slot, const QString& digits) {
+          // ReprintReceipt with the stored receipt looked up by its number.
+          const ReceiptLoader loader(session.database->main(), session.registerId);
+          const ReceiptHeadRecord stored = loader.loadReceiptHead(number, true);
+          if (!stored.found)
+              return;
+          ReceiptHead head = ReceiptLoader::printHead(stored);
+          head.barcodeDigits = digits;
+          ReceiptPrinter(session).ReprintReceipt(head, loader.loadReceiptLines(stored.id), slot);
+      }) {}
 
 QDate ReceiptHistory::today() const {
     return m_session.clock ? m_session.clock->now().date() : QDate::currentDate();
@@ -289,11 +302,7 @@ int ReceiptHistory::reprint() {
     const QString number = m_details.number;
     showDetails(number, true);
     int copies = 0;
-    for (int slot = 1; slot <= 3; ++slot) {
-        if (m_session.settings->readConfigValue(QStringLiteral("DRUCKER"),
-                                                QStringLiteral("PrintRechnung%1").arg(slot)) !=
-            QLatin1String("1"))
-            continue;
+    for (int slot : RoutedSlots(*m_session.settings, ReceiptRoute::Register)) {
         if (m_reprinter)
             m_reprinter(m_details.number, slot, m_details.voucherCode);
         ++copies;

@@ -18,7 +18,7 @@ struct Session;
 class ReceiptHistory {
 public:
     // Prints a copy of the stored receipt with this number on one printer slot; the barcode
-    // digits are the receipt's voucher code.
+    // digits are the receipt's voucher code. ReceiptPrinter::ReprintReceipt unless replaced.
     using Reprinter =
         std::function<void(const QString& number, int slot, const QString& barcodeDigits)>;
 

@@ -48,6 +48,19 @@ QString ReceiptLoader::rateText(double rate) {
     return numberText(rate);
 }
 
+ReceiptHead ReceiptLoader::printHead(const ReceiptHeadRecord& head) {
+    ReceiptHead p;
+    p.number = head.number;
+    p.operatorId = head.operatorId;
+    p.dateText = DateFormats::display(head.date);
+    p.barcodeDigits = head.tischText;
+    p.registerId = head.registerId;
+    p.cashmode = head.cashmode;
+    p.customerId = QString::number(head.customerId);
+    p.customerText = head.customerText;
+    return p;
+}
+
 ReceiptHeadRecord ReceiptLoader::loadReceiptHead(const QString& key, bool byNumber) const {
     ReceiptHeadRecord h;
     const QString k = key.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 #include "LineRecord.h"
+#include "ReceiptHead.h"
 #include "ReceiptHeadRecord.h"
 
 #include <QSqlDatabase>
@@ -18,6 +19,10 @@ public:
     // The lines of the head, ordered by code; consecutive lines with equal code, name and
     // price become one row with the summed quantity.
     LineList loadReceiptLines(const QString& headId) const;
+
+    // A stored head as the receipt printout takes it for a reprint (stored date, register,
+    // payment method, customer, voucher code as barcode digits).
+    static ReceiptHead printHead(const ReceiptHeadRecord& head);
 
     // Quantity text as the line list shows it: "3", "0,5".
     static QString quantityText(double quantity);

@@ -35,6 +35,7 @@ QPushButton* button(const QString& text, const QString& name, const QString& acc
     b->setObjectName(name);
     b->setAccessibleName(accessible);
     b->setAutoDefault(false);
+    b->setMinimumHeight(36); // touch screens
     return b;
 }
 

@@ -6,6 +6,8 @@
 #include "LineListModel.h"
 #include "Money.h"
 #include "PromptService.h"
+#include "ReceiptCompletion.h"
+#include "ReceiptHistoryWindow.h"
 #include "ReceiptInProgress.h"
 #include "RegisterExit.h"
 #include "RegisterQueries.h"
@@ -201,14 +203,19 @@ void RegisterWindow::buildControls() {
     connect(m_actions[RegisterLayout::Cancel], &QPushButton::clicked, this,
             [this] { runBusy([this] { m_receipt->cancelReceipt(); }); });
     connect(m_actions[RegisterLayout::History], &QPushButton::clicked, this, [this] {
+        openHistory();
         emit historyRequested();
-        focusCode();
     });
     connect(m_actions[RegisterLayout::XReport], &QPushButton::clicked, this, [this] {
         emit xReportRequested();
         focusCode();
     });
     connect(m_actions[RegisterLayout::Print], &QPushButton::clicked, this, [this] {
+        runBusy([this] {
+            ReceiptCompletion completion(m_session, *m_receipt);
+            completion.setAfterReceipt([this] { emit receiptCompleted(); });
+            completion.complete();
+        });
         emit printRequested();
         focusCode();
     });
@@ -477,6 +484,21 @@ void RegisterWindow::onDepositButton(int index) {
         return;
     const qint64 id = m_depositIds.at(index);
     runBusy([this, id] { m_receipt->pressDepositButton(id); });
+}
+
+void RegisterWindow::openHistory() {
+    // One history at a time, over the register and on top of it.
+    if (m_history) {
+        m_history->raise();
+        m_history->activateWindow();
+        return;
+    }
+    m_history = new ReceiptHistoryWindow(m_session, this);
+    connect(m_history, &ReceiptHistoryWindow::closed, this, [this] { focusCode(); });
+    m_history->move(geometry().center() - m_history->rect().center());
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
 }
 
 void RegisterWindow::runBusy(const std::function<void()>& work) {

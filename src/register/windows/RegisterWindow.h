@@ -2,6 +2,7 @@
 #include "RegisterLayout.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -11,6 +12,7 @@ class QPushButton;
 class QTableView;
 class QFrame;
 class ReceiptInProgress;
+class ReceiptHistoryWindow;
 struct Session;
 
 // "mainForm": the full-screen touch register. It shows the operator's receipt in progress and
@@ -43,7 +45,10 @@ signals:
     void operatorChangeRequested();
     // The back-office button: show the office centred over the register.
     void officeRequested();
-    // " Bon drucken", "Bon-Historie", "X-Abschlag".
+    // A receipt was completed (booked, printed, list cleared): the customer displays show
+    // their after-receipt texts.
+    void receiptCompleted();
+    // " Bon drucken" (after the completion ran), "Bon-Historie", "X-Abschlag".
     void printRequested();
     void historyRequested();
     void xReportRequested();
@@ -72,6 +77,7 @@ private:
     void onDepositButton(int index);
     bool performProgramClose();
     void runBusy(const std::function<void()>& work);
+    void openHistory();
     QPushButton* makeButton(const QString& objectName, const QString& caption,
                             const QString& accessibleName, QWidget* parent);
 
@@ -99,4 +105,5 @@ private:
     QList<qint64> m_depositIds;
     QLabel* m_version = nullptr;
     QLineEdit* m_code = nullptr;
+    QPointer<ReceiptHistoryWindow> m_history;
 };

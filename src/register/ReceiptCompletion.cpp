@@ -1,0 +1,98 @@
+#include "ReceiptCompletion.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DateFormats.h"
+#include "LineListLoader.h"
+#include "Money.h"
+#include "PromptService.h"
+#include "ReceiptBooking.h"
+#include "ReceiptInProgress.h"
+#include "ReceiptLoader.h"
+#include "ReceiptPrinter.h"
+#include "Session.h"
+#include "VoucherCode.h"
+
+const QString ReceiptCompletion::kNotBookedText =
+    QStringLiteral("Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon "
+                   "erneut drucken.");
+
+ReceiptCompletion::ReceiptCompletion(Session& session, ReceiptInProgress& receipt)
+    : m_session(session), m_receipt(receipt) {}
+
+void ReceiptCompletion::tell(const QString& text) const {
+    if (m_session.prompts)
+        m_session.prompts->inform(QStringLiteral("Bon drucken"), text,
+                                  PromptService::Icon::Warning);
+}
+
+ReceiptCompletion::Outcome ReceiptCompletion::complete() {
+    Outcome out;
+    if (m_receipt.isEmpty())
+        return out;
+
+    // The last-receipt event: the list as the database holds it now.
+    m_receipt.handleLastReceiptEvent();
+    if (m_receipt.isEmpty())
+        return out;
+    const LineList lines = m_receipt.lines();
+    const qint64 totalCents = LineListLoader::totalCents(lines);
+    const QSqlDatabase db = m_session.database->main();
+
+    // The voucher code carries prefix, number and amount; refuse what it cannot carry before
+    // a number is drawn.
+    const QString prefix = VoucherCode::voucherPrefix(db);
+    const VoucherCode::Result check = VoucherCode::build(prefix, QString(), totalCents);
+    if (!check.ok()) {
+        tell(VoucherCode::message(check.status, totalCents));
+        out.result = Result::Refused;
+        return out;
+    }
+
+    SaleDetails sale;
+    sale.operatorId = m_session.operatorId;
+    sale.paid = true;
+    sale.voucherCode = [prefix, totalCents](const QString& number) {
+        return VoucherCode::build(prefix, number, totalCents).code;
+    };
+    sale.tenderedText = Money::formatCents(totalCents);
+    sale.unusedFlag = 1;
+    sale.customerId = qint32(m_receipt.customerNumber());
+    sale.customerDiscount = m_receipt.customerDiscount();
+    sale.subtotalDiscount = m_receipt.subtotalDiscount();
+    ReceiptBooking booking(m_session);
+    const BookingResult booked = booking.bookReceipt(lines, sale);
+    if (!booked.ok) {
+        tell(booked.message.isEmpty() ? kNotBookedText : booked.message);
+        out.result = Result::NotBooked;
+        return out;
+    }
+    out.receiptNumber = booked.receiptNumber;
+    out.voucherCode = booked.voucherCode;
+
+    // The booked receipt as stored, printed once per routed slot.
+    const ReceiptLoader loader(db, m_session.registerId);
+    const ReceiptHeadRecord stored = loader.loadReceiptHead(booked.receiptNumber, true);
+    out.printedLines = loader.loadReceiptLines(stored.id);
+    ReceiptHead head;
+    head.number = booked.receiptNumber;
+    head.operatorId = m_session.operatorId;
+    head.barcodeDigits = booked.voucherCode;
+    head.dateText = DateFormats::display(m_session.clock->now());
+    head.paymentNote = QString(); // cash payout: no payment note
+    ReceiptPrinter printer(m_session);
+    out.copies =
+        int(printer.PrintReceiptCopies(head, out.printedLines, ReceiptRoute::Register).size());
+
+    // The receipt is booked: the receipt in progress goes even when printing failed.
+    booking.clearReceiptInProgress();
+    m_receipt.clearSelection();
+    m_receipt.refresh();
+    if (m_afterReceipt)
+        m_afterReceipt();
+    m_receipt.entry().clear();
+    m_receipt.resetCustomerValues();
+    m_receipt.handleListRefreshEvent(QStringLiteral("startmenu"));
+    out.result = Result::Completed;
+    return out;
+}

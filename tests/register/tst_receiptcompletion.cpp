@@ -1,0 +1,293 @@
+#include "OperatorCode.h"
+#include "ReceiptCompletion.h"
+#include "ReceiptHistoryWindow.h"
+#include "ReceiptInProgress.h"
+#include "RegisterWindow.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+constexpr int kMehrweg008Button = 0; // first-start kinds in ID order: 0,08 0,15 0,25 1,50 3,10
+constexpr int kEinweg025Button = 2;
+constexpr int kKasten310Button = 4;
+
+// The register of a signed-on operator, driven by its buttons.
+struct Till {
+    explicit Till(TestHome& t, const QString& code = "2000") : t(t) {
+        // Sign-on: the operator whose code this is.
+        const QSqlDatabase db = t.db->main();
+        t.session.operatorId =
+            Sql::scalar(db, "SELECT PersonalID FROM TBL_PERSONAL WHERE Password = ?",
+                        {OperatorCode::hashFor(db, code)})
+                .toString();
+        window = std::make_unique<RegisterWindow>(t.session);
+        window->resize(1024, 768);
+        window->show();
+    }
+    QPushButton* button(const QString& name) const {
+        auto* b = window->findChild<QPushButton*>(name);
+        if (!b)
+            qWarning("no button %s", qPrintable(name));
+        return b;
+    }
+    void press(const QString& name) const {
+        if (QPushButton* b = button(name))
+            b->click();
+    }
+    void keys(const QStringList& names) const {
+        for (const QString& k : names)
+            press("cmdKey" + k);
+    }
+    void deposit(int index) const { press(QString("cmdPfand%1").arg(index)); }
+    QString total() const { return window->findChild<QLabel*>("lblSumme")->text(); }
+    ReceiptInProgress& receipt() const { return window->receipt(); }
+    qint64 count(const QString& sql, const QVariantList& args = {}) const {
+        return Sql::scalar(t.db->main(), sql, args, -1).toLongLong();
+    }
+
+    TestHome& t;
+    std::unique_ptr<RegisterWindow> window;
+};
+
+// Bytes a printer queue receives after `from`; waits up to 10 s for `until` to arrive.
+QByteArray receivedBytes(const QString& path, qint64 from, const QByteArray& until) {
+    QByteArray got;
+    for (int i = 0; i < 200; ++i) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.size() > from) {
+            f.seek(from);
+            got = f.readAll();
+            if (got.contains(until))
+                return got;
+        }
+        QTest::qWait(50);
+    }
+    return got;
+}
+
+qint64 fileSize(const QString& path) {
+    return QFile(path).exists() ? QFile(path).size() : 0;
+}
+
+QByteArray barcodeCommand(const QString& digits) {
+    return QByteArray("\x1dk\x02", 3) + digits.toLatin1() + QByteArray(1, '\0');
+}
+} // namespace
+
+class TstReceiptCompletion : public QObject {
+    Q_OBJECT
+private slots:
+    // Sign-on, "12x" + 0,25 + 0,08, " Bon drucken": booked, printed on the real CUPS queue,
+    // cleared; the printed voucher is found again by scanning it in the receipt history.
+    void endToEnd_data() { TestHome::addEngineRows(); }
+    void endToEnd() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QString queue = qEnvironmentVariable("LEERGUT_TEST_CUPS_QUEUE");
+        QString out = qEnvironmentVariable("LEERGUT_TEST_CUPS_OUT");
+        if (queue.isEmpty() || out.isEmpty()) {
+            // Run by hand without the test services: a file stands in for the queue.
+            out = t.path("data/bon1.prn");
+            queue = "file:" + out;
+        }
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", queue);
+        const qint64 printedBefore = fileSize(out);
+
+        Till till(t);
+        QCOMPARE(t.session.operatorId, QString("2"));
+        till.keys({"1", "2", "X"});
+        till.deposit(kEinweg025Button);
+        till.deposit(kMehrweg008Button);
+        QCOMPARE(till.total(), QString("3,08"));
+        const qint64 inProgress = t.session.receiptInProgress;
+        QVERIFY(inProgress > 0);
+        QSignalSpy completed(till.window.get(), &RegisterWindow::receiptCompleted);
+
+        till.press("cmdBonDrucken");
+
+        // Head, lines, empties ledger and the last number.
+        const QString voucher = "290000100308"; // prefix 29, number 00001, 3,08
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN WHERE Rechnungsnr = ? AND "
+                            "TischText = ? AND KassenID = ? AND PersonalID = ?",
+                            {"00001", voucher, "1", "2"}),
+                 1);
+        QCOMPARE(Sql::scalar(t.db->main(), "SELECT Summe FROM TBL_BESTELLUNGEN").toDouble(), 3.08);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_VWAREN WHERE PLU = 'LG'"), 2);
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_leergut WHERE Lg_menge = 12 AND "
+                            "Lg_preis = -0.25"),
+                 1);
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_leergut WHERE Lg_menge = 1 AND "
+                            "Lg_preis = -0.08"),
+                 1);
+        QCOMPARE(t.settings->readConfigValue("GLOBAL", "StartBonNummer"), QString("00001"));
+
+        // What reached the printer queue.
+        const QByteArray job = receivedBytes(out, printedBefore, barcodeCommand(voucher));
+        QVERIFY2(job.contains("Leergut-Bon: 00001"), job.constData());
+        QVERIFY(job.contains("12x Einweg 0,25"));
+        QVERIFY(job.contains("Mehrweg 0,08"));
+        QVERIFY(job.contains("3,00"));
+        QVERIFY(job.contains(" Summe EUR:"));
+        QVERIFY(job.contains("3,08"));
+        QVERIFY(job.contains(barcodeCommand(voucher)));
+        QCOMPARE(job.count(barcodeCommand(voucher)), 1); // one routed slot, one copy
+        QVERIFY(t.prompts.asked.isEmpty());
+
+        // The register is ready for the next receipt.
+        QVERIFY(till.receipt().isEmpty());
+        QCOMPARE(till.window->findChild<QTableView*>("LvWare")->model()->rowCount(), 0);
+        QCOMPARE(till.total(), QString("0,00"));
+        QVERIFY(t.session.receiptInProgress > 0);
+        QVERIFY(t.session.receiptInProgress != inProgress);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_ORDERS WHERE OID = ?", {inProgress}), 0);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_ORDERS WHERE OID = ?",
+                            {t.session.receiptInProgress}),
+                 1);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_TEMP"), 0);
+        QCOMPARE(completed.count(), 1);
+
+        // "Bon-Historie": scanning the voucher just printed (with its check digit) finds it.
+        till.press("cmdBonHistorie");
+        auto* history = till.window->findChild<ReceiptHistoryWindow*>("frmBonHistorie");
+        QVERIFY(history);
+        QVERIFY(history->isVisible());
+        auto* scan = history->findChild<QLineEdit*>("txtScan");
+        QTest::keyClicks(scan, voucher + "3");
+        QTest::keyClick(scan, Qt::Key_Return);
+        QCOMPARE(history->findChild<QLabel*>("lblDetBonNr")->text(), QString("00001"));
+        QCOMPARE(history->findChild<QLabel*>("lblDetSumme")->text(), QString("Summe: 3,08"));
+        QCOMPARE(history->findChild<QTableView*>("lvWaren")->model()->rowCount(), 2);
+        // A reprint from the history reaches the queue again with the same barcode.
+        const qint64 beforeCopy = fileSize(out);
+        history->findChild<QPushButton*>("cmdDrucken")->click();
+        QVERIFY(receivedBytes(out, beforeCopy, barcodeCommand(voucher))
+                    .contains(barcodeCommand(voucher)));
+        QCOMPARE(Sql::scalar(t.db->protocol(),
+                             "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion LIKE ?",
+                             {"Rechnungskopie drucken: 00001|%"})
+                     .toInt(),
+                 1);
+        history->close();
+    }
+
+    void emptyListDoesNothing() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        const int protocolRows =
+            Sql::scalar(t.db->protocol(), "SELECT Count(*) FROM TBL_AUSWERTUNG").toInt();
+        QSignalSpy completed(till.window.get(), &RegisterWindow::receiptCompleted);
+        till.press("cmdBonDrucken");
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 0);
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_BonNr"), 0);
+        QCOMPARE(Sql::scalar(t.db->protocol(), "SELECT Count(*) FROM TBL_AUSWERTUNG").toInt(),
+                 protocolRows);
+        QVERIFY(!QFile::exists(out));
+        QVERIFY(t.prompts.asked.isEmpty());
+        QCOMPARE(completed.count(), 0);
+    }
+
+    // The copies go to the routed slots only; with none routed the receipt is booked and not
+    // printed.
+    void routedCopies_data() {
+        QTest::addColumn<QStringList>("routing");
+        QTest::addColumn<QList<int>>("copiesPerSlot");
+        QTest::newRow("slot 1 only") << QStringList{"1", "0", "0"} << QList<int>{1, 0, 0};
+        QTest::newRow("slots 1 and 3") << QStringList{"1", "0", "1"} << QList<int>{1, 0, 1};
+        QTest::newRow("all three") << QStringList{"1", "1", "1"} << QList<int>{1, 1, 1};
+        QTest::newRow("none") << QStringList{"0", "0", "0"} << QList<int>{0, 0, 0};
+    }
+    void routedCopies() {
+        QFETCH(QStringList, routing);
+        QFETCH(QList<int>, copiesPerSlot);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QStringList files;
+        for (int slot = 1; slot <= 3; ++slot) {
+            const QString suffix = slot == 1 ? QString() : QString::number(slot);
+            files << t.path(QString("data/slot%1.prn").arg(slot));
+            t.settings->writeConfigValue("DRUCKER", "BonPrinter" + suffix, "file:" + files.last());
+            t.settings->writeConfigValue("DRUCKER", QString("PrintRechnung%1").arg(slot),
+                                         routing.at(slot - 1));
+        }
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        ReceiptCompletion completion(t.session, till.receipt());
+        const ReceiptCompletion::Outcome o = completion.complete();
+        QCOMPARE(o.result, ReceiptCompletion::Result::Completed);
+        QCOMPARE(o.voucherCode, QString("290000100025"));
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
+        QVERIFY(till.receipt().isEmpty());
+        for (int slot = 1; slot <= 3; ++slot) {
+            QFile f(files.at(slot - 1));
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            QCOMPARE(int(bytes.count(barcodeCommand(o.voucherCode))), copiesPerSlot.at(slot - 1));
+        }
+    }
+
+    // A total the voucher code cannot carry is not booked; the operator is asked to split it.
+    void totalAbove99999Refused() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        till.keys({"3", "2", "3", "X"});
+        till.deposit(kKasten310Button); // 323 x 3,10 = 1.001,30
+        QCOMPARE(till.total(), QString("1.001,30"));
+        till.press("cmdBonDrucken");
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QVERIFY(t.prompts.askedContaining("1.001,30"));
+        QVERIFY(t.prompts.askedContaining("teilen"));
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 0);
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_BonNr"), 0);
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(till.receipt().lines().size(), 1);
+        QCOMPARE(till.total(), QString("1.001,30"));
+    }
+
+    // Booking fails (here: the empties ledger cannot be written): the operator is told,
+    // nothing is printed and the receipt in progress stays as it was.
+    void bookingFailureKeepsReceipt_data() { TestHome::addEngineRows(); }
+    void bookingFailureKeepsReceipt() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        till.deposit(kMehrweg008Button);
+        const qint64 inProgress = t.session.receiptInProgress;
+        Sql::exec(t.db->main(), "DROP TABLE tbl_leergut");
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_leergut"), qint64(-1));
+        QSignalSpy completed(till.window.get(), &RegisterWindow::receiptCompleted);
+
+        till.press("cmdBonDrucken");
+
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QVERIFY(t.prompts.askedContaining("nicht gebucht"));
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 0);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_VWAREN"), 0);
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(t.session.receiptInProgress, inProgress);
+        QCOMPARE(till.receipt().lines().size(), 2);
+        QCOMPARE(till.total(), QString("0,33"));
+        QCOMPARE(completed.count(), 0);
+    }
+};
+
+QTEST_MAIN(TstReceiptCompletion)
+#include "tst_receiptcompletion.moc"
