@@ -4,9 +4,11 @@
 #include "HomeFolder.h"
 #include "ProgramStart.h"
 #include "ProtocolLog.h"
+#include "RegisterWindow.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "ShippedFiles.h"
+#include "SignOn.h"
 #include "SplashWindow.h"
 #include "WidgetPromptService.h"
 
@@ -97,6 +99,16 @@ int main(int argc, char* argv[]) {
 
     AppNavigator navigator(session);
     navigator.setSplash(splash);
+    navigator.setRegisterFactory([](Session& s, AppNavigator& nav) -> QWidget* {
+        auto* w = new RegisterWindow(s);
+        w->setSignOff([&s] { SignOn::signOff(s); });
+        QObject::connect(w, &RegisterWindow::operatorChangeRequested, &nav,
+                         &AppNavigator::changeOperator);
+        QObject::connect(w, &RegisterWindow::officeRequested, &nav,
+                         [&nav] { nav.showOffice(false); });
+        QObject::connect(w, &RegisterWindow::programClosed, &nav, [&nav] { nav.closeAll(); });
+        return w;
+    });
     QObject::connect(&navigator, &AppNavigator::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     navigator.showLogin();
