@@ -4,6 +4,7 @@
 #include "HomeFolder.h"
 #include "ProgramStart.h"
 #include "ProtocolLog.h"
+#include "RegisterDisplays.h"
 #include "RegisterWindow.h"
 #include "Session.h"
 #include "SettingsStore.h"
@@ -102,6 +103,7 @@ int main(int argc, char* argv[]) {
     navigator.setRegisterFactory([](Session& s, AppNavigator& nav) -> QWidget* {
         auto* w = new RegisterWindow(s);
         w->setSignOff([&s] { SignOn::signOff(s); });
+        RegisterDisplays::attach(w, s);
         QObject::connect(w, &RegisterWindow::operatorChangeRequested, &nav,
                          &AppNavigator::changeOperator);
         QObject::connect(w, &RegisterWindow::officeRequested, &nav,
