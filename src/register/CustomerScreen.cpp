@@ -2,7 +2,19 @@
 
 namespace {
 constexpr int kTotalWidth = 20;
+
+// Quantities centred, names left, amounts right; headers as their columns.
+Qt::Alignment alignment(int column) {
+    switch (column) {
+    case CustomerScreen::Quantity:
+        return Qt::AlignCenter;
+    case CustomerScreen::Name:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    default:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    }
 }
+} // namespace
 
 CustomerScreen::CustomerScreen(QObject* parent)
     : QObject(parent), m_list(0, ColumnCount), m_total(QStringLiteral("Gesamt: 0,00")),
@@ -10,8 +22,7 @@ CustomerScreen::CustomerScreen(QObject* parent)
     m_list.setHorizontalHeaderLabels({QStringLiteral("ANZ."), QStringLiteral("ARTIKEL"),
                                       QStringLiteral("PREIS"), QStringLiteral("GESAMT")});
     for (int c = 0; c < ColumnCount; ++c)
-        m_list.horizontalHeaderItem(c)->setTextAlignment(
-            c == Name ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        m_list.horizontalHeaderItem(c)->setTextAlignment(alignment(c));
 }
 
 void CustomerScreen::clearList() {
@@ -25,9 +36,7 @@ void CustomerScreen::addRow(const QString& quantity, const QString& name, const 
     for (int c = 0; c < ColumnCount; ++c) {
         auto* item = new QStandardItem(cells[c]);
         item->setEditable(false);
-        item->setTextAlignment(
-            c == Name ? Qt::AlignLeft | Qt::AlignVCenter
-                      : (c == Quantity ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter));
+        item->setTextAlignment(alignment(c));
         items << item;
     }
     m_list.appendRow(items);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
@@ -96,6 +97,9 @@ private slots:
         const QRect list = window.listView()->geometry();
         QVERIFY(list.left() > size.width() / 2);
         QVERIFY(list.right() < size.width());
+        // "Gesamt: " with its 20 places fits the label whatever the window's size.
+        auto* total = window.findChild<QLabel*>("lblGesamt");
+        QVERIFY(QFontMetrics(total->font()).horizontalAdvance(QString(28, '0')) <= total->width());
     }
 
     // The register's list refresh, a new line and a completed receipt, as the customer sees

@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,7 +54,8 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
         "QTableView { background: rgba(0, 0, 0, 90); color: white; border: 1px solid "
         "rgba(255, 255, 255, 60); selection-background-color: rgba(255, 255, 255, 50); "
         "selection-color: white; }"
-        "QHeaderView::section { background: rgba(0, 0, 0, 130); color: white; border: none; "
+        "QHeaderView { background: transparent; }"
+        "QHeaderView::section { background: #0d1d26; color: white; border: none; "
         "border-bottom: 1px solid rgba(255, 255, 255, 90); padding: 4px; font-weight: bold; }"));
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -128,18 +130,34 @@ void CustomerWindow::applyLayout(const CustomerWindowLayout& layout) {
     QFont listFont = font();
     listFont.setPixelSize(qMax(12, h / 32));
     m_list->setFont(listFont);
-    m_list->horizontalHeader()->setFont(listFont);
+    QFont headerFont = listFont;
+    headerFont.setPixelSize(listFont.pixelSize() * 8 / 10);
+    m_list->horizontalHeader()->setFont(headerFont);
     m_list->verticalHeader()->setDefaultSectionSize(listFont.pixelSize() * 2);
+    // Fixed columns that together fill the list exactly.
     const int w = listArea.width() - 2;
-    m_list->setColumnWidth(CustomerScreen::Quantity, w * 12 / 100);
-    m_list->setColumnWidth(CustomerScreen::Name, w * 46 / 100);
-    m_list->setColumnWidth(CustomerScreen::UnitPrice, w * 20 / 100);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = m_list->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(10);
+    const int quantityWidth = w * 12 / 100;
+    const int priceWidth = w * 20 / 100;
+    const int totalWidth = w * 22 / 100;
+    m_list->setColumnWidth(CustomerScreen::Quantity, quantityWidth);
+    m_list->setColumnWidth(CustomerScreen::UnitPrice, priceWidth);
+    m_list->setColumnWidth(CustomerScreen::LineTotal, totalWidth);
+    m_list->setColumnWidth(CustomerScreen::Name, w - quantityWidth - priceWidth - totalWidth);
 
     const QRect right = layout.bottomRight;
+    // "Gesamt: " and its 20 places always fit on one line of the label.
     QFont totalFont = m_total->font();
-    totalFont.setPixelSize(qMax(14, h / 20));
     totalFont.setBold(true);
+    int pixels = qMax(14, h / 20);
+    const QString widest(28, QLatin1Char('0'));
+    for (totalFont.setPixelSize(pixels);
+         pixels > 8 && QFontMetrics(totalFont).horizontalAdvance(widest) > right.width();
+         totalFont.setPixelSize(--pixels)) {
+    }
     m_total->setFont(totalFont);
     m_total->setGeometry(right.x(), right.y(), right.width(), right.height() * 6 / 10);
     QFont changeFont = totalFont;
