@@ -1,39 +1,106 @@
+#include "AppNavigator.h"
 #include "Clock.h"
 #include "Database.h"
 #include "HomeFolder.h"
+#include "ProgramStart.h"
 #include "ProtocolLog.h"
+#include "Session.h"
 #include "SettingsStore.h"
 #include "ShippedFiles.h"
+#include "SplashWindow.h"
+#include "WidgetPromptService.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Qt aborts without a display; say in German what is missing instead.
+bool displayAvailable(int argc, char* argv[]) {
+    if (envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-platform" || a == "--platform" || a.startsWith("-platform="))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    if (!displayAvailable(argc, argv)) {
+        std::fputs("Leergut kann nicht starten: Es ist keine Bildschirmanzeige verfügbar.\n"
+                   "Weder DISPLAY (X11) noch WAYLAND_DISPLAY ist gesetzt, und QT_QPA_PLATFORM "
+                   "nennt keine andere Anzeige.\n"
+                   "Bitte starten Sie die Kasse in einer grafischen Sitzung "
+                   "(oder zum Prüfen mit QT_QPA_PLATFORM=offscreen).\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("leergut"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Leergut"));
 
     const HomeFolder home = HomeFolder::fromArguments(app.arguments());
     if (!home.ensureFolders()) {
-        err << "Der Programmordner " << home.root() << " kann nicht angelegt werden.\n";
+        std::fprintf(stderr, "Der Programmordner %s kann nicht angelegt werden.\n",
+                     qPrintable(home.root()));
         return 1;
     }
     ShippedFiles::install(home);
     SettingsStore settings(home);
     Clock clock;
     Database database(settings, clock);
-    if (!database.openProtocol()) {
-        err << database.lastError() << '\n';
-        return 1;
-    }
     ProtocolLog protocol(database, settings, clock);
-    settings.prepareAtStartup();
-    if (!database.openMain(false)) {
-        err << "Keine Verbindung mit der Datenbank. " << database.lastError() << '\n';
+    WidgetPromptService prompts;
+
+    Session session;
+    session.home = home;
+    session.settings = &settings;
+    session.database = &database;
+    session.protocol = &protocol;
+    session.clock = &clock;
+    session.prompts = &prompts;
+
+    ProgramStart start(session);
+    QPointer<SplashWindow> splash;
+    ProgramStart::Hooks hooks;
+    hooks.showSplash = [&] {
+        splash = new SplashWindow;
+        splash->show();
+        QCoreApplication::processEvents();
+    };
+    hooks.monitorCount = int(QGuiApplication::screens().size());
+    switch (start.run(hooks)) {
+    case ProgramStart::Outcome::Continue:
+        break;
+    case ProgramStart::Outcome::Quit:
+        if (start.updateChosen)
+            QThread::sleep(1);
+        delete splash.data();
+        return 0;
+    case ProgramStart::Outcome::ProtocolFailed:
+        std::fprintf(stderr, "%s\n", qPrintable(database.lastError()));
+        delete splash.data();
         return 1;
     }
-    out << "Programmordner: " << home.root() << "\nDatenbank: " << database.main().databaseName()
-        << '\n';
-    return 0;
+
+    AppNavigator navigator(session);
+    navigator.setSplash(splash);
+    QObject::connect(&navigator, &AppNavigator::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    navigator.showLogin();
+    if (!navigator.currentWindow())
+        return 0;
+    return app.exec();
 }

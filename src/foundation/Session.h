@@ -3,11 +3,14 @@
 
 #include <QString>
 
+#include <memory>
+
 class SettingsStore;
 class Database;
 class Clock;
 class PromptService;
 class ProtocolLog;
+class TseComponent;
 
 // The state of one running till, made at program start and handed down to every window and
 // logic class instead of globals.
@@ -19,6 +22,8 @@ struct Session {
     ProtocolLog* protocol = nullptr;
     const Clock* clock = nullptr;
     PromptService* prompts = nullptr;
+    // The signing-device component made at start and again when the office opens.
+    std::shared_ptr<TseComponent> tse;
 
     // Process-wide state.
     QString registerId = QStringLiteral("1"); // "KassenID"

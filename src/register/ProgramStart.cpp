@@ -1,0 +1,104 @@
+#include "ProgramStart.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "FileUtil.h"
+#include "PromptService.h"
+#include "RegionalFormatCheck.h"
+#include "Session.h"
+#include "SettingsStore.h"
+#include "TseComponent.h"
+
+#include <QDir>
+#include <QLockFile>
+
+ProgramStart::ProgramStart(Session& session) : m_session(session), m_update(*session.prompts) {}
+
+ProgramStart::~ProgramStart() = default;
+
+QString ProgramStart::lockFilePath(const QString& homeRoot) {
+    return QDir(homeRoot).filePath(QStringLiteral("leergut.lock"));
+}
+
+void ProgramStart::createTseComponent() {
+    m_session.tse = TseComponent::create();
+}
+
+bool ProgramStart::acquireSingleInstance() {
+    auto lock = std::make_unique<QLockFile>(lockFilePath(m_session.home.root()));
+    // A lock left by a crashed till is taken over (QLockFile checks the process it names).
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError)
+        return true; // the folder cannot hold a lock file; nothing tells of a second till
+    m_session.prompts->inform(QString(), alreadyRunningText(), PromptService::Icon::Information);
+    return false;
+}
+
+bool ProgramStart::checkForUpdate() {
+    const QString setting =
+        m_session.settings->readConfigValue(QStringLiteral("SERVICE"), QStringLiteral("UpdateURL"));
+    updateChosen = m_update.run(setting) == UpdateCheck::Outcome::Opened;
+    return updateChosen;
+}
+
+bool ProgramStart::openProtocol() {
+    return m_session.database->openProtocol();
+}
+
+bool ProgramStart::checkRegionalFormat(const QLocale& locale) {
+    return RegionalFormatCheck::warnIfNeeded(*m_session.prompts, m_session.clock->now(), locale);
+}
+
+void ProgramStart::preparePoleDisplay() {
+    SettingsStore& s = *m_session.settings;
+    const QString port =
+        s.readConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("CustomerDisplayPort"));
+    if (!port.trimmed().isEmpty() && poleDisplayPortHook)
+        poleDisplayPortHook(port.trimmed());
+    pagePrinter =
+        !s.readConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("FormularPrinter")).isEmpty();
+    portPrinter =
+        s.readConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("BonPrinterPort")).trimmed() ==
+        QLatin1String("1");
+}
+
+void ProgramStart::prepareSettings() {
+    // The settings file with all its keys, and the commit copy when there is none yet.
+    m_session.settings->prepareAtStartup();
+}
+
+void ProgramStart::readRegisterAndFonts() {
+    SettingsStore& s = *m_session.settings;
+    const QString id = s.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("KassenID"));
+    m_session.registerId = id.trimmed().isEmpty() ? QStringLiteral("1") : id.trimmed();
+    buttonFontSize = s.readConfigInt(QStringLiteral("PROGRAMM"), QStringLiteral("KassenBtnFont"));
+    textFontSize = s.readConfigInt(QStringLiteral("PROGRAMM"), QStringLiteral("KassenTextFont"));
+    m_session.trainingMode = false;
+}
+
+void ProgramStart::setSecondScreen(int monitorCount) {
+    m_session.secondScreen =
+        monitorCount >= 2 && m_session.settings->readConfigInt(QStringLiteral("SECONDDISPLAY"),
+                                                               QStringLiteral("DisplayAktiv")) != 0;
+}
+
+ProgramStart::Outcome ProgramStart::run(const Hooks& hooks) {
+    createTseComponent();
+    if (!acquireSingleInstance())
+        return Outcome::Quit;
+    if (hooks.showSplash)
+        hooks.showSplash();
+    if (checkForUpdate())
+        return Outcome::Quit;
+    if (!openProtocol())
+        return Outcome::ProtocolFailed;
+    checkRegionalFormat(hooks.locale);
+    preparePoleDisplay();
+    prepareSettings();
+    readRegisterAndFonts();
+    setSecondScreen(hooks.monitorCount);
+    return Outcome::Continue;
+}

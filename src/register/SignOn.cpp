@@ -1,0 +1,206 @@
+#include "SignOn.h"
+
+#include "Clock.h"
+#include "ClockCheck.h"
+#include "Database.h"
+#include "FirstStartData.h"
+#include "OperatorCode.h"
+#include "PromptService.h"
+#include "ProtocolLog.h"
+#include "RegionalFormatCheck.h"
+#include "Session.h"
+#include "SettingsStore.h"
+#include "Sql.h"
+
+namespace {
+const QString kGlobal = QStringLiteral("GLOBAL");
+
+void connectionMessage(PromptService* prompts, const QString& error) {
+    if (!prompts)
+        return;
+    prompts->inform(QStringLiteral("Keine Verbindung mit der Datenbank ..."),
+                    QStringLiteral("Keine Verbindung mit der Datenbank.\nÜberprüfen Sie Ihre "
+                                   "Datenbank-Quelle.\n") +
+                        error,
+                    PromptService::Icon::Error);
+}
+} // namespace
+
+SignOn::SignOn(Session& session, const QLocale& locale) : m_session(session), m_locale(locale) {}
+
+SignOn::Load SignOn::load(bool checkRegionalFormat) {
+    Session& s = m_session;
+    Load out;
+    s.reconnect = 1;
+    s.trainingMode = false;
+    s.officeLocked = false;
+    const int status = s.settings->readConfigInt(kGlobal, QStringLiteral("Operationstatus"));
+    const int login = s.settings->readConfigInt(kGlobal, QStringLiteral("Operationlogin"), 1);
+    s.singleOperator = status == 1;
+
+    // The login always looks operators up in the business database.
+    if (!s.database->openMain(false)) {
+        out.outcome = LoadOutcome::DatabaseFailed;
+        out.error = s.database->lastError();
+        connectionMessage(s.prompts, out.error);
+        return out;
+    }
+    if (checkRegionalFormat && s.prompts)
+        RegionalFormatCheck::warnIfNeeded(*s.prompts, s.clock->now(), m_locale);
+
+    const ClockCheck::Result clock = ClockCheck::check(s.database->main(), s.clock->now());
+    if (clock.verdict == ClockCheck::Verdict::Lock) {
+        s.officeLocked = true;
+        out.outcome = LoadOutcome::Route;
+        out.route = SignOnRoute::LockedOffice;
+        return out;
+    }
+    if (clock.verdict == ClockCheck::Verdict::Warn && s.prompts)
+        ClockCheck::warn(*s.prompts);
+
+    if (s.singleOperator && login == 0) {
+        // Single-operator mode without a code: operator 2 works at once.
+        s.operatorId = QStringLiteral("2");
+        out.outcome = LoadOutcome::Route;
+        out.route = SignOnRoute::Register;
+        return out;
+    }
+    out.showTips = s.settings->readConfigInt(kGlobal, QStringLiteral("Status")) == 1;
+    return out;
+}
+
+SignOn::Result SignOn::signOn(const QString& code) {
+    Session& s = m_session;
+    Result out;
+    if (code.trimmed().isEmpty())
+        return out;
+    if (!s.database->isMainOpen() && !s.database->openMain(false)) {
+        connectionMessage(s.prompts, s.database->lastError());
+        out.outcome = Outcome::Failed;
+        return out;
+    }
+    const QString regId = s.registerId;
+    const bool single = s.settings->readConfigInt(kGlobal, QStringLiteral("Operationstatus")) == 1;
+    const QString loginUser = s.settings->readConfigValue(kGlobal, QStringLiteral("LoginUserID"));
+    QString id;
+    bool training = false;
+    int status = 0;
+    {
+        const QSqlDatabase db = s.database->main();
+        QString sql = QStringLiteral("SELECT PersonalID, Status, LoginKasse, TrainingMode FROM "
+                                     "TBL_PERSONAL WHERE Password = ? AND aktiv = 1");
+        QVariantList args{OperatorCode::hashFor(db, code)};
+        if (single) {
+            sql += QStringLiteral(" AND PersonalID = ? AND (LoginKasse = ? OR LoginKasse = ?)");
+            args << 2 << QStringLiteral("0") << regId;
+        } else if (loginUser.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND (LoginKasse = ? OR LoginKasse = ?)");
+            args << QStringLiteral("0") << regId;
+        }
+        // Otherwise an operator is recorded as signed on at this register (after a crash, for
+        // example): the code decides.
+        bool ok = false;
+        QSqlQuery q = Sql::exec(db, sql, args, &ok);
+        if (!ok) {
+            connectionMessage(s.prompts, Sql::errorText(q));
+            out.outcome = Outcome::Failed;
+            return out;
+        }
+        if (!q.next()) {
+            out.outcome = Outcome::WrongCode;
+            return out;
+        }
+        const QVariant idValue = q.value(QStringLiteral("PersonalID"));
+        id = idValue.isNull() ? QString() : idValue.toString().trimmed();
+        training = q.value(QStringLiteral("TrainingMode")).toInt() == 1;
+        status = q.value(QStringLiteral("Status")).toInt();
+    }
+    if (id.isEmpty()) {
+        out.outcome = Outcome::WrongCodeCleared;
+        return out;
+    }
+
+    if (!signOffOperator(s, id, regId)) {
+        connectionMessage(s.prompts, QStringLiteral("Die Anmeldung konnte nicht gespeichert "
+                                                    "werden."));
+        out.outcome = Outcome::Failed;
+        return out;
+    }
+    s.singleOperator = single;
+    s.operatorId = id;
+    s.trainingMode = training;
+    s.reconnect = training ? 1 : 0;
+    if (s.protocol)
+        s.protocol->write(QStringLiteral("anmelden User: ") + id);
+
+    if (training && !s.database->openMain(true)) {
+        // Without the training database the operator must not work on the real one.
+        const QString error = s.database->lastError();
+        s.database->openMain(false);
+        signOffOperator(s, id, QStringLiteral("0"));
+        s.operatorId.clear();
+        s.trainingMode = false;
+        s.reconnect = 1;
+        if (s.prompts)
+            s.prompts->inform(QStringLiteral("Trainingsmodus..."),
+                              QStringLiteral("Die Trainings-Datenbank kann nicht geöffnet "
+                                             "werden.\n") +
+                                  error,
+                              PromptService::Icon::Error);
+        out.outcome = Outcome::Failed;
+        return out;
+    }
+
+    out.outcome = Outcome::SignedOn;
+    out.operatorId = id;
+    out.route = status == 1 && !single ? SignOnRoute::Office : SignOnRoute::Register;
+    return out;
+}
+
+void SignOn::quit() {
+    m_session.database->storeChecksum();
+}
+
+bool SignOn::signOffOperator(Session& session, const QString& operatorId,
+                             const QString& registerId) {
+    bool numeric = false;
+    const qint64 id = operatorId.trimmed().toLongLong(&numeric);
+    if (!numeric)
+        return false;
+    bool ok = false;
+    Sql::exec(session.database->main(),
+              QStringLiteral("UPDATE TBL_PERSONAL SET LoginKasse = ? WHERE PersonalID = ?"),
+              {registerId, id}, &ok);
+    if (!ok)
+        return false;
+    const QString op = QString::number(id);
+    if (registerId == QLatin1String("0")) {
+        session.settings->writeConfigValue(kGlobal, QStringLiteral("LoginUserID"), QString());
+        if (session.protocol)
+            session.protocol->write(QStringLiteral("Bediener abmelden ") + op);
+    } else {
+        session.settings->writeConfigValue(kGlobal, QStringLiteral("LoginUserID"), op);
+    }
+    session.settings->commitConfig();
+    return true;
+}
+
+bool SignOn::signOff(Session& session) {
+    if (session.trainingMode) {
+        session.database->openMain(false);
+        session.trainingMode = false;
+        session.reconnect = 1;
+    }
+    return signOffOperator(session, session.operatorId, QStringLiteral("0"));
+}
+
+QString SignOn::tipsText() {
+    return QStringLiteral("Willkommen an der Leergut-Kasse!\n\n"
+                          "Die Kasse ist mit diesen Bedienern eingerichtet:\n\n"
+                          "Training:\tCode %1\n"
+                          "Administrator:\tCode %2\n"
+                          "Kasse:\tCode %3\n\n"
+                          "Die Codes können Sie im Personal-Fenster des Back-Office ändern.")
+        .arg(FirstStartData::kTrainingCode, FirstStartData::kAdminCode,
+             FirstStartData::kCashierCode);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "SignOnRoute.h"
+
+#include <QLocale>
+#include <QString>
+
+struct Session;
+
+// What the login window does: its start checks (main connection, regional format, clock
+// against the newest receipt, single-operator mode without a code), signing an operator on by
+// code, and the sign-off shared with the register and the back office.
+//
+// Codes are never compared in the clear: the typed code is hashed the way TBL_PERSONAL stores
+// it and the hash is bound into the query. An inactive operator never signs on.
+class SignOn {
+public:
+    enum class LoadOutcome {
+        ShowLogin,     // ask for a code
+        Route,         // go on at once (single-operator mode without code, or locked office)
+        DatabaseFailed // no main connection: the message was shown, database settings next
+    };
+    struct Load {
+        LoadOutcome outcome = LoadOutcome::ShowLogin;
+        SignOnRoute route = SignOnRoute::Register;
+        bool showTips = false; // "Status" = 1: show the tips window with the first codes
+        QString error;
+    };
+
+    enum class Outcome {
+        Nothing,          // blank code
+        WrongCode,        // "Falsches Passwort", the code stays
+        WrongCodeCleared, // "Falsches Passwort", the code box is emptied
+        Failed,           // database failure: no sign-on, the message was shown
+        SignedOn
+    };
+    struct Result {
+        Outcome outcome = Outcome::Nothing;
+        SignOnRoute route = SignOnRoute::Register;
+        QString operatorId;
+    };
+
+    explicit SignOn(Session& session, const QLocale& locale = QLocale::system());
+
+    // Loading the login window. checkRegionalFormat is false right after the program start,
+    // which has just checked it.
+    Load load(bool checkRegionalFormat = true);
+    Result signOn(const QString& code);
+    // "abbrechen": stores the database checksum key and commits the settings.
+    void quit();
+
+    // The shared operation: records operatorId as signed on at registerId ("0" signs off) in
+    // TBL_PERSONAL.LoginKasse and in "LoginUserID", writes "Bediener abmelden " + operator on
+    // sign-off, commits the settings. Runs on the current main connection; false when the
+    // database refused the change (then the settings are left alone).
+    static bool signOffOperator(Session& session, const QString& operatorId,
+                                const QString& registerId);
+    // The register's and the office's sign-off of the current operator. A training operator
+    // is signed off in the business database (the main connection goes back to it).
+    static bool signOff(Session& session);
+
+    static QString tipsText();
+    static QString wrongCodeText() { return QStringLiteral("Falsches Passwort"); }
+
+private:
+    Session& m_session;
+    QLocale m_locale;
+};

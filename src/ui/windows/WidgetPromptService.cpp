@@ -1,0 +1,23 @@
+#include "WidgetPromptService.h"
+
+#include "MsgCstm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+int WidgetPromptService::ask(const Prompt& prompt) {
+    const QStringList buttons =
+        prompt.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : prompt.buttons;
+    return MsgCstm::ask(QApplication::activeWindow(), prompt.text, prompt.title, prompt.icon,
+                        prompt.defaultButton, false, buttons);
+}
+
+QString WidgetPromptService::openFileName(const QString& title, const QString& folder,
+                                          const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QString WidgetPromptService::saveFileName(const QString& title, const QString& folder,
+                                          const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter);
+}

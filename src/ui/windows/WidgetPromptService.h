@@ -1,0 +1,13 @@
+#pragma once
+#include "PromptService.h"
+
+// The program's prompt service: questions and messages in the large message box, file names
+// through the standard file dialogs.
+class WidgetPromptService : public PromptService {
+public:
+    int ask(const Prompt& prompt) override;
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+};

@@ -1,0 +1,119 @@
+#include "MsgCstm.h"
+#include "WidgetPromptService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Runs f as soon as the modal box is up.
+void whenBoxShows(const std::function<void(MsgCstm*)>& f) {
+    QTimer::singleShot(0, [f] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<MsgCstm*>(w); box && box->isVisible()) {
+                f(box);
+                return;
+            }
+        QFAIL("no message box is showing");
+    });
+}
+} // namespace
+
+class TstMsgCstm : public QObject {
+    Q_OBJECT
+private slots:
+    void buildsTheBox() {
+        MsgCstm box;
+        box.setup("Wollen Sie wirklich die Datenbank verbinden?", "Datenbank verbinden...",
+                  PromptService::Icon::Question, 1, false, {"ja", "nein"});
+        QCOMPARE(box.objectName(), QString("frmMsgBox"));
+        QCOMPARE(box.windowTitle(), QString("Datenbank verbinden...   "));
+        auto* label = box.findChild<QLabel*>("lblMsg");
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString("Wollen Sie wirklich die Datenbank verbinden?"));
+        const QList<QPushButton*> buttons = box.findChildren<QPushButton*>("btnAction");
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->text(), QString("ja"));
+        QCOMPARE(buttons[1]->accessibleName(), QString("nein"));
+        // Both buttons on one row, the same height, the first left of the second.
+        QCOMPARE(buttons[0]->y(), buttons[1]->y());
+        QVERIFY(buttons[0]->x() < buttons[1]->x());
+        QVERIFY(buttons[0]->y() > label->y());
+        QVERIFY(buttons[1]->geometry().bottom() < box.height());
+    }
+
+    void emptyTitleUsesTheProgramName() {
+        QGuiApplication::setApplicationDisplayName("Leergut");
+        MsgCstm box;
+        box.setup("Trainingsmodus!", QString(), PromptService::Icon::Information, 1, false, {"Ok"});
+        QCOMPARE(box.windowTitle(), QString("Leergut   "));
+    }
+
+    void clickedButtonIsTheResult_data() {
+        QTest::addColumn<int>("click"); // 0 = close the box otherwise
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first") << 1 << 1;
+        QTest::newRow("third") << 3 << 3;
+        QTest::newRow("closed") << 0 << 0;
+    }
+    void clickedButtonIsTheResult() {
+        QFETCH(int, click);
+        whenBoxShows([click](MsgCstm* box) {
+            if (click == 0)
+                box->close();
+            else
+                QTest::mouseClick(box->buttons().at(click - 1), Qt::LeftButton);
+        });
+        const int result = MsgCstm::ask(nullptr, "Frage?", "Titel", PromptService::Icon::Question,
+                                        1, false, {"eins", "zwei", "drei"});
+        QTEST(result, "expected");
+    }
+
+    void defaultButtonHasTheFocus() {
+        whenBoxShows([](MsgCstm* box) {
+            QCOMPARE(box->defaultButton(), box->buttons().at(1));
+            QVERIFY(box->buttons().at(1)->isDefault());
+            // Enter presses the default button.
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(
+            MsgCstm::ask(nullptr, "?", "T", PromptService::Icon::None, 2, false, {"ja", "nein"}),
+            2);
+        // A default beyond the buttons is clamped to the last.
+        MsgCstm box;
+        box.setup("?", "T", PromptService::Icon::None, 9, false, {"ja", "nein"});
+        QCOMPARE(box.defaultButton(), box.buttons().at(1));
+    }
+
+    void manyButtonsWrapInsideTheWindow() {
+        MsgCstm box;
+        box.setup("Bitte wählen", "Auswahl", PromptService::Icon::None, 1, false,
+                  {"eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht"});
+        const QList<QPushButton*> b = box.buttons();
+        for (QPushButton* button : b)
+            QVERIFY(box.rect().contains(button->geometry()));
+        QVERIFY(b.last()->y() > b.first()->y());
+    }
+
+    void promptServiceUsesTheBox() {
+        WidgetPromptService prompts;
+        whenBoxShows([](MsgCstm* box) {
+            QCOMPARE(box->windowTitle(), QString("Storno-Gutschein...   "));
+            QCOMPARE(box->buttons().size(), 2);
+            QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+        });
+        QVERIFY(!prompts.confirm("Storno-Gutschein...", "Möchten Sie den Gutschein zurückbuchen?",
+                                 {"ja", "nein"}));
+        whenBoxShows([](MsgCstm* box) {
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->buttons().at(0)->text(), QString("OK"));
+            QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
+        });
+        QCOMPARE(prompts.ask({"Info", "Text", PromptService::Icon::Information, {}, 1}), 1);
+    }
+};
+
+QTEST_MAIN(TstMsgCstm)
+#include "tst_msgcstm.moc"
