@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "HomeFolder.h"
+#include "PoleDisplay.h"
 #include "ProgramStart.h"
 #include "ProtocolLog.h"
 #include "RegisterDisplays.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
     session.prompts = &prompts;
 
     ProgramStart start(session);
+    start.poleDisplayPortHook = [&settings](const QString&) { PoleDisplay::preparePort(settings); };
     QPointer<SplashWindow> splash;
     ProgramStart::Hooks hooks;
     hooks.showSplash = [&] {
