@@ -3,11 +3,13 @@
 #include "Database.h"
 #include "ProtocolLog.h"
 #include "Session.h"
+#include "TseComponent.h"
 
 BackupOnRegisterExit::Result RegisterExit::run(Session& session,
                                                const std::function<void()>& signOff) {
-    // TSE stand-in: AtUnload is called here once the component wrapper of the receipts library
-    // exists (TseComponent::atUnload()).
+    // The signing-device component is told to unload before anything else of the exit.
+    if (session.tse)
+        session.tse->AtUnload();
     session.protocol->write(QStringLiteral("Programm beenden"));
     if (signOff)
         signOff();

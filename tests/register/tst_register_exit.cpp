@@ -2,6 +2,7 @@
 #include "BackupOnRegisterExit.h"
 #include "RegisterExit.h"
 #include "TestHome.h"
+#include "TseComponent.h"
 
 #include <QFile>
 #include <QProcess>
@@ -129,12 +130,14 @@ private slots:
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
         t.session.operatorId = "2";
+        t.session.tse = TseComponent::create();
         bool signedOff = false;
         const auto r = RegisterExit::run(t.session, [&] {
             QVERIFY(t.db->isMainOpen()); // still open while signing off
             signedOff = true;
         });
         QVERIFY(signedOff);
+        QCOMPARE(t.session.tse->unloadCount(), 1);
         QVERIFY(r.written);
         QVERIFY(!t.db->isMainOpen());
         QCOMPARE(Sql::scalar(t.db->protocol(), "SELECT Aktion FROM TBL_AUSWERTUNG ORDER BY ID DESC")
