@@ -245,6 +245,32 @@ private slots:
         QVERIFY(!l.total.intersects(l.officeButton));
     }
 
+    void captionsFitTheirButtons_data() {
+        QTest::addColumn<QString>("resolution");
+        QTest::newRow("800x600") << "1";
+        QTest::newRow("1024x768") << "2";
+        QTest::newRow("full screen") << "0";
+    }
+    void captionsFitTheirButtons() {
+        QFETCH(QString, resolution);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("PROGRAMM", "screenresolution", resolution);
+        Sql::exec(t.db->main(), "UPDATE TBL_PFAND SET Pf_name = ? WHERE ID = 1",
+                  {QString("Mehrweg-Glasflasche 0,7 Liter")});
+        t.session.operatorId = "2";
+        RegisterWindow w(t.session);
+        w.resize(1280, 800);
+        w.show();
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            for (const QString& line : b->text().split('\n'))
+                QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(line) <= b->width(),
+                         qPrintable(b->objectName() + ": " + line));
+        }
+    }
+
     void deleteAndCancelThroughButtons() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));

@@ -67,6 +67,44 @@ QFont sizedFont(double points, bool bold) {
     return f;
 }
 
+// The font of the given size, made smaller only as far as needed for every line of text to fit
+// into width pixels.
+QFont fittingFont(double points, bool bold, const QString& text, int width) {
+    QFont f = sizedFont(points, bold);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    auto widest = [&] {
+        int w = 0;
+        for (const QString& line : lines)
+            w = qMax(w, QFontMetrics(f).horizontalAdvance(line));
+        return w;
+    };
+    while (points > 7 && widest() > width) {
+        points -= 1;
+        f.setPointSizeF(points);
+    }
+    return f;
+}
+
+// The name broken at blanks into lines of at most width pixels in font f (a single word wider
+// than that stays on its own line).
+QString wrapped(const QString& name, const QFont& f, int width) {
+    const QFontMetrics m(f);
+    QStringList lines;
+    QString line;
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && m.horizontalAdvance(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Digit keys in reading order and what they type.
 const char* const kKeys[12] = {"7", "8", "9", "0", "4", "5", "6", "00", "1", "2", "3", "X"};
 } // namespace
@@ -361,6 +399,8 @@ void RegisterWindow::buildDepositButtons() {
             const DepositKind& k = kinds.at(i);
             id = k.id;
             b->setText(k.caption());
+            b->setProperty("kindName", k.name);
+            b->setProperty("kindPrice", Money::format(k.price));
             b->setAccessibleName(k.name + QStringLiteral(", ") + Money::format(k.price) +
                                  QStringLiteral(" Euro"));
         } else {
@@ -397,7 +437,7 @@ void RegisterWindow::applyLayout() {
     m_operator->setGeometry(l.operatorButton);
     m_close->setGeometry(l.closeButton);
     for (QPushButton* b : {m_office, m_operator, m_close})
-        b->setFont(sizedFont(11 * s, true));
+        b->setFont(fittingFont(11 * s, true, b->text(), b->width() - 10));
 
     m_list->setGeometry(l.list);
     m_list->setFont(sizedFont(13 * s, false));
@@ -418,17 +458,25 @@ void RegisterWindow::applyLayout() {
         m_digitKeys[i]->setFont(sizedFont(18 * s, true));
     }
     for (int i = 0; i < m_actions.size(); ++i) {
+        const double points = (i == RegisterLayout::Plus || i == RegisterLayout::Minus) ? 22
+                              : i == RegisterLayout::Print                              ? 16
+                                                                                        : 12;
         m_actions[i]->setGeometry(l.actionButtons.at(i));
-        m_actions[i]->setFont(sizedFont(12 * s, true));
+        m_actions[i]->setFont(fittingFont(points * s, true, m_actions[i]->text(),
+                                          l.actionButtons.at(i).width() - 10));
     }
-    m_actions[RegisterLayout::Plus]->setFont(sizedFont(22 * s, true));
-    m_actions[RegisterLayout::Minus]->setFont(sizedFont(22 * s, true));
-    m_actions[RegisterLayout::Print]->setFont(sizedFont(16 * s, true));
     m_version->setGeometry(l.version);
     m_version->setFont(sizedFont(8 * s, false));
     for (int i = 0; i < m_depositButtons.size() && i < l.depositButtons.size(); ++i) {
         m_depositButtons[i]->setGeometry(l.depositButtons.at(i));
-        m_depositButtons[i]->setFont(sizedFont(m_buttonFontPt * s, true));
+        // Long names are broken into lines first; the type shrinks only if a word is too wide.
+        QPushButton* b = m_depositButtons[i];
+        const int width = l.depositButtons.at(i).width() - 8;
+        const QString name = b->property("kindName").toString();
+        if (!name.isEmpty())
+            b->setText(wrapped(name, sizedFont(m_buttonFontPt * s, true), width) +
+                       QLatin1Char('\n') + b->property("kindPrice").toString());
+        b->setFont(fittingFont(m_buttonFontPt * s, true, b->text(), width));
     }
     m_code->setGeometry(l.codeField);
 }
@@ -447,13 +495,7 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 void RegisterWindow::updateFromReceipt() {
     // The total in large type, made smaller only when a long amount would not fit.
     const QString total = m_receipt->totalText();
-    double points = 40 * m_layout.scale;
-    QFont f = sizedFont(points, true);
-    while (points > 12 && QFontMetrics(f).horizontalAdvance(total) > m_total->width() - 8) {
-        points -= 2;
-        f.setPointSizeF(points);
-    }
-    m_total->setFont(f);
+    m_total->setFont(fittingFont(40 * m_layout.scale, true, total, m_total->width() - 8));
     m_total->setText(total);
     m_total->setAccessibleName(QStringLiteral("Summe ") + m_receipt->totalText());
     m_entryDisplay->setText(m_receipt->entry().text());
