@@ -104,7 +104,7 @@ QStringList Schema::businessTables(Engine e) {
               "StornoID I DEFAULT 0", "StornoPreis D", "StornoMenge D"});
     t << ddl(e, QStringLiteral("TBL_GS"), QStringLiteral("GSID"),
              {"GS_CODE T", "GS_NAME T", "GS_STATUS I DEFAULT 1", "GS_LDATE DT", "GS_LUSER I",
-              "GS_LUSERNAME T", "GS_PRICE D"});
+              "GS_LUSERNAME T", "GS_PRICE D", "GS_VON T", "GS_BIS T", "GS_TEXT T", "GS_DESCR T"});
     t << ddl(
         e, QStringLiteral("TBL_CODE"), QStringLiteral("EID"),
         {"EAN_TYPE I", "EAN_CPREFIX T", "EAN_BEZ T", "EAN_KZTAX I", "EAN_PRICE I", "EAN_VDZ I"});

@@ -1,0 +1,247 @@
+#include "OfficeWindow.h"
+
+#include "InformationWindow.h"
+#include "Session.h"
+#include "TakingsOverviewWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_shell(session) {
+    setObjectName(QStringLiteral("of_mdiMain"));
+    setWindowTitle(QStringLiteral(" Tarvel Leergut ::: OFFICE"));
+    setAccessibleName(windowTitle().trimmed());
+    setMinimumSize(kMinWidth, kMinHeight);
+    // No minimise box, not top-most.
+    setWindowFlags((windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowStaysOnTopHint) |
+                   Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    m_area->setAccessibleName(QStringLiteral("Office"));
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->viewport()->installEventFilter(this);
+    setCentralWidget(m_area);
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    m_status1 = new QLabel(bar);
+    m_status2 = new QLabel(bar);
+    m_status1->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    m_status2->setObjectName(QStringLiteral("StatusBar1Panel2"));
+    bar->addWidget(m_status1);
+    bar->addWidget(m_status2, 1);
+
+    QMenuBar* menu = menuBar();
+    m_kasse = menu->addAction(QStringLiteral("  &Kasse"));
+    m_kasse->setObjectName(QStringLiteral("mdiKasse"));
+    connect(m_kasse, &QAction::triggered, this, &OfficeWindow::switchToRegister);
+    addSeparatorEntry("a6");
+    m_reports = menu->addMenu(QStringLiteral("&Berichte"));
+    m_reports->setObjectName(QStringLiteral("mnuBerichte"));
+    m_reports->menuAction()->setObjectName(QStringLiteral("mnuBerichte"));
+    addEntry(m_reports, "mnuStart", QStringLiteral("&Kassensturz"), OfficeShell::TakingsOverview);
+    addEntry(m_reports, "mnuKJ", QStringLiteral("&Kassenjournal"), OfficeShell::CashJournal);
+    addEntry(m_reports, "mnuLeergut", QStringLiteral("&Leergutabgabe"),
+             OfficeShell::EmptiesReturns);
+    addSeparatorEntry("a1");
+    m_settings = menu->addMenu(QStringLiteral("&Einstellungen"));
+    m_settings->setObjectName(QStringLiteral("mnuSettings"));
+    m_settings->menuAction()->setObjectName(QStringLiteral("mnuSettings"));
+    addEntry(m_settings, "mnuProgramm", QStringLiteral("&Programm - Einstellungen"),
+             OfficeShell::ProgramSettings);
+    addEntry(m_settings, "mnuFunktion", QStringLiteral("&Funktionseinstellungen"),
+             OfficeShell::FunctionSettings);
+    addEntry(m_settings, "mnuPersonal", QStringLiteral("&Personalverwaltung"),
+             OfficeShell::Personnel);
+    addEntry(m_settings, "mnuHardware", QStringLiteral("&Geräte Manager"), OfficeShell::Hardware);
+    addEntry(m_settings, "mnuSettSondernzeichen", QStringLiteral("&Sondernzeichen"),
+             OfficeShell::SpecialCharacters);
+    addEntry(m_settings, "mnuPfand", QStringLiteral("&Pfand und Leergut"), OfficeShell::Deposits);
+    addEntry(m_settings, "mnuLieferanten", QStringLiteral("&Lieferanten"), OfficeShell::Suppliers);
+    addSeparatorEntry("a4");
+    // The on-screen keyboard comes with its own window; until then the entry is disabled.
+    m_keyboard = menu->addAction(QStringLiteral("&Tastatur"));
+    m_keyboard->setObjectName(QStringLiteral("vKey"));
+    m_keyboard->setEnabled(false);
+
+    registerChild(OfficeShell::TakingsOverview,
+                  [this] { return new TakingsOverviewWindow(m_session, this); });
+
+    resize(kMinWidth, kMinHeight);
+    m_opening = m_shell.open(locked);
+    if (m_opening.endProgram) {
+        m_shell.setSwitching(true); // nothing to sign off: the program ends
+        applyMenuState();
+        return;
+    }
+    if (m_opening.locked) {
+        lock();
+        return;
+    }
+    applyMenuState();
+    openRegistered(OfficeShell::TakingsOverview);
+}
+
+OfficeWindow::~OfficeWindow() {
+    // The children go with the frame after this object's members: stop their bookkeeping.
+    for (QMdiSubWindow* sub : std::as_const(m_children))
+        disconnect(sub, &QObject::destroyed, this, nullptr);
+    m_children.clear();
+}
+
+QAction* OfficeWindow::addEntry(QMenu* menu, const char* name, const QString& caption, int code) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setEnabled(false);
+    m_entries.insert(code, a);
+    connect(a, &QAction::triggered, this, [this, code] { openRegistered(code); });
+    return a;
+}
+
+QAction* OfficeWindow::addSeparatorEntry(const char* name) {
+    QAction* a = menuBar()->addAction(QStringLiteral("|"));
+    a->setObjectName(QLatin1String(name));
+    a->setEnabled(false);
+    return a;
+}
+
+void OfficeWindow::registerChild(int code, const Factory& factory) {
+    m_factories.insert(code, factory);
+    applyMenuState();
+}
+
+void OfficeWindow::applyMenuState() {
+    const bool open = !m_opening.locked && !m_opening.endProgram;
+    m_kasse->setEnabled(open);
+    m_reports->menuAction()->setEnabled(open && m_opening.reportsMenu);
+    m_settings->menuAction()->setEnabled(open && m_opening.settingsMenu);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        bool on = m_factories.contains(it.key());
+        if (it.key() == OfficeShell::Deposits || it.key() == OfficeShell::EmptiesReturns)
+            on = on && m_opening.depositEntries;
+        it.value()->setEnabled(on);
+    }
+}
+
+bool OfficeWindow::openRegistered(int code) {
+    const auto f = m_factories.find(code);
+    if (f == m_factories.end())
+        return false;
+    // A suppliers window still loaded behind another child comes back to the front.
+    if (code == OfficeShell::Suppliers && m_children.contains(code)) {
+        CloseCurrentChild();
+        QMdiSubWindow* sub = m_children.value(code);
+        sub->show();
+        sub->raise();
+        m_area->setActiveSubWindow(sub);
+        m_currentCode = code;
+        fitChild();
+        return true;
+    }
+    OpenChild((*f)(), code);
+    return true;
+}
+
+void OfficeWindow::CloseCurrentChild() {
+    if (m_currentCode == OfficeShell::Suppliers || !OfficeShell::isKnownChild(m_currentCode)) {
+        QApplication::processEvents();
+        return;
+    }
+    QMdiSubWindow* sub = m_children.take(m_currentCode);
+    if (sub) {
+        m_area->removeSubWindow(sub);
+        sub->deleteLater();
+        if (QWidget* w = sub->widget())
+            w->close();
+    }
+}
+
+void OfficeWindow::OpenChild(QWidget* window, int code) {
+    CloseCurrentChild();
+    QMdiSubWindow* sub = m_area->addSubWindow(window, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    m_children.insert(code, sub);
+    connect(sub, &QObject::destroyed, this, [this, code, sub] {
+        if (m_children.value(code) == sub)
+            m_children.remove(code);
+    });
+    m_currentCode = code;
+    sub->show();
+    sub->raise();
+    m_area->setActiveSubWindow(sub);
+    fitChild();
+}
+
+QWidget* OfficeWindow::currentChild() const {
+    QMdiSubWindow* sub = m_children.value(m_currentCode);
+    return sub ? sub->widget() : nullptr;
+}
+
+QList<int> OfficeWindow::loadedChildren() const {
+    QList<int> codes = m_children.keys();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void OfficeWindow::setStatusTexts(const QString& first, const QString& second) {
+    m_status1->setText(first);
+    m_status2->setText(second);
+}
+
+void OfficeWindow::fitChild() {
+    if (QMdiSubWindow* sub = m_children.value(m_currentCode))
+        sub->setGeometry(0, 0, m_area->viewport()->width(), m_area->viewport()->height());
+}
+
+bool OfficeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        fitChild();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void OfficeWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized() && (width() < kMinWidth || height() < kMinHeight))
+        resize(qMax(width(), kMinWidth), qMax(height(), kMinHeight));
+    fitChild();
+}
+
+void OfficeWindow::lock() {
+    applyMenuState();
+    CloseCurrentChild();
+    OpenChild(new InformationWindow(this), OfficeShell::Information);
+}
+
+void OfficeWindow::switchToRegister() {
+    m_shell.setSwitching(true);
+    close();
+    emit registerRequested();
+}
+
+void OfficeWindow::closeEvent(QCloseEvent* event) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    const bool switching = m_shell.switching();
+    m_shell.close();
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        sub->close();
+    event->accept();
+    if (m_opening.endProgram)
+        emit endProgramRequested();
+    else if (!switching)
+        emit officeClosed();
+}

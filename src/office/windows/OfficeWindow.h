@@ -1,0 +1,86 @@
+#pragma once
+#include "OfficeShell.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+struct Session;
+
+// The back office "of_mdiMain" (" Tarvel Leergut ::: OFFICE"): a menu and one child window at
+// a time filling the frame. The first child is the takings overview; a clock set back behind
+// the newest receipt locks the office to the information window.
+//
+// Child windows are registered by their current child code with a factory; a menu entry whose
+// window is not registered stays disabled.
+class OfficeWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget*()>;
+
+    OfficeWindow(Session& session, bool locked, QWidget* parent = nullptr);
+    ~OfficeWindow() override;
+
+    // 12000 x 9000 twips at 96 dpi; the office never becomes smaller.
+    static constexpr int kMinWidth = 800;
+    static constexpr int kMinHeight = 600;
+
+    void registerChild(int code, const Factory& factory);
+    // Closes the current child (not the suppliers window), shows the window filling the frame
+    // and makes code the current child code.
+    void OpenChild(QWidget* window, int code);
+    void CloseCurrentChild();
+    // Opens the registered window of that code; false when none is registered.
+    bool openRegistered(int code);
+
+    int currentChildCode() const { return m_currentCode; }
+    QWidget* currentChild() const;
+    // Windows still loaded, by code (the suppliers window stays loaded behind the next child).
+    QList<int> loadedChildren() const;
+    bool isLocked() const { return m_opening.locked; }
+    const OfficeShell& shell() const { return m_shell; }
+    // The status bar's first and second panel texts.
+    void setStatusTexts(const QString& first, const QString& second);
+
+signals:
+    // "  &Kasse": the office has closed without signing off; show the register.
+    void registerRequested();
+    // The office closed with sign-off: the program ends.
+    void officeClosed();
+    // The schema update refused the database: the program ends.
+    void endProgramRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addEntry(QMenu* menu, const char* name, const QString& caption, int code);
+    QAction* addSeparatorEntry(const char* name);
+    void applyMenuState();
+    void switchToRegister();
+    void lock();
+    void fitChild();
+
+    Session& m_session;
+    OfficeShell m_shell;
+    OfficeShell::Opening m_opening;
+    QMdiArea* m_area = nullptr;
+    QLabel* m_status1 = nullptr;
+    QLabel* m_status2 = nullptr;
+    QAction* m_kasse = nullptr;
+    QMenu* m_reports = nullptr;
+    QMenu* m_settings = nullptr;
+    QAction* m_keyboard = nullptr;
+    QHash<int, QAction*> m_entries;
+    QHash<int, Factory> m_factories;
+    QHash<int, QMdiSubWindow*> m_children;
+    int m_currentCode = 0;
+    bool m_closing = false;
+};

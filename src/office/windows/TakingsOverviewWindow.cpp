@@ -1,0 +1,161 @@
+#include "TakingsOverviewWindow.h"
+
+#include "Clock.h"
+#include "ReportPrinter.h"
+#include "Session.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int px(int twips) {
+    return twips / 15;
+}
+
+QCursor handCursor(const Session& session) {
+    const QPixmap icon(session.home.resolve(QStringLiteral("\\images\\Hand.ico")));
+    return icon.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(icon, 0, 0);
+}
+} // namespace
+
+TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session) {
+    setObjectName(QStringLiteral("of_frmStart"));
+    setWindowTitle(QStringLiteral("Kassensturz"));
+    setAccessibleName(QStringLiteral("Kassensturz"));
+    setAutoFillBackground(true);
+
+    const QString currency = session.settings
+                                 ? session.settings->readConfigValue(QStringLiteral("GLOBAL"),
+                                                                     QStringLiteral("smCurrency"))
+                                 : QString();
+    m_overview = TakingsOverview::forNow(session);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(px(1080), px(120), px(480), px(480));
+    auto* top = new QHBoxLayout;
+    auto* today = new QLabel(QStringLiteral("Heute ist der"), this);
+    today->setObjectName(QStringLiteral("lblHeute"));
+    m_date = new QLabel(this);
+    m_date->setObjectName(QStringLiteral("lblDateTime"));
+    const QDateTime now = session.clock ? session.clock->now() : QDateTime::currentDateTime();
+    m_date->setText(TakingsOverview::dateLabel(now));
+    QFont bold = m_date->font();
+    bold.setBold(true);
+    m_date->setFont(bold);
+    today->setAccessibleName(today->text());
+    m_date->setAccessibleName(QStringLiteral("Datum"));
+    top->addWidget(today);
+    top->addWidget(m_date);
+    top->addStretch();
+    outer->addLayout(top);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pbUmsatz"));
+    panel->setAccessibleName(QStringLiteral("Umsatz"));
+    auto* grid = new QHBoxLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    // Left: the figures of the open period.
+    auto* left = new QGroupBox(QStringLiteral("Gesamt - Abrechnung"), panel);
+    left->setObjectName(QStringLiteral("frmGesamt"));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->addWidget(
+        printIcon("ImageUserStatPrint11", QStringLiteral("Gesamt - Abrechnung drucken")), 0,
+        Qt::AlignRight);
+    m_figures = new QTreeWidget(left);
+    m_figures->setObjectName(QStringLiteral("lvStat1"));
+    m_figures->setAccessibleName(QStringLiteral("Gesamt - Abrechnung"));
+    m_figures->setColumnCount(2);
+    m_figures->setHeaderHidden(true);
+    m_figures->setRootIsDecorated(false);
+    m_figures->setColumnWidth(0, px(2400));
+    m_figures->setColumnWidth(1, px(1400));
+    for (const ReportRow& row : m_overview.figureRows(currency)) {
+        auto* item = new QTreeWidgetItem(m_figures, QStringList{row.text, row.cell(1)});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_figures->setCurrentItem(nullptr);
+    leftLayout->addWidget(m_figures);
+    grid->addWidget(left, px(2400 + 1400 + 400));
+
+    // Right: the empties stock.
+    auto* right = new QGroupBox(QStringLiteral("Leergut - Abrechnung"), panel);
+    right->setObjectName(QStringLiteral("frmLeergut"));
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->addWidget(
+        printIcon("ImageUserStatPrint21", QStringLiteral("Leergut - Abrechnung drucken")), 0,
+        Qt::AlignRight);
+    m_stock = new QTreeWidget(right);
+    m_stock->setObjectName(QStringLiteral("lvStat2"));
+    m_stock->setAccessibleName(QStringLiteral("Leergut - Abrechnung"));
+    m_stock->setColumnCount(4);
+    m_stock->setHeaderLabels(
+        {QString(), QStringLiteral("Name"), QStringLiteral("Preis"), QStringLiteral("Bestand")});
+    m_stock->setRootIsDecorated(false);
+    m_stock->setColumnHidden(0, true);
+    m_stock->setColumnWidth(1, px(2660));
+    m_stock->setColumnWidth(2, px(700));
+    m_stock->setColumnWidth(3, px(850));
+    m_stock->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    m_stock->headerItem()->setTextAlignment(3, Qt::AlignCenter);
+    for (const ReportRow& row : m_overview.stockReportRows()) {
+        auto* item = new QTreeWidgetItem(
+            m_stock, QStringList{row.text, row.cell(1), row.cell(2), row.cell(3)});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(3, Qt::AlignCenter);
+    }
+    rightLayout->addWidget(m_stock);
+    grid->addWidget(right, px(2660 + 700 + 850 + 400));
+    outer->addWidget(panel, 1);
+}
+
+QToolButton* TakingsOverviewWindow::printIcon(const char* name, const QString& accessibleName) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(accessibleName);
+    b->setToolTip(accessibleName);
+    b->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    b->setText(QStringLiteral("drucken"));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setCursor(handCursor(m_session));
+    if (qstrcmp(name, "ImageUserStatPrint11") == 0)
+        connect(b, &QToolButton::clicked, this, &TakingsOverviewWindow::printFigures);
+    else
+        connect(b, &QToolButton::clicked, this, &TakingsOverviewWindow::printStock);
+    return b;
+}
+
+void TakingsOverviewWindow::printFigures() {
+    ReportRows rows;
+    for (int i = 0; i < m_figures->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_figures->topLevelItem(i);
+        rows.append(ReportRow{item->text(0), {item->text(1)}});
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReportPrinter(m_session).PrintStatisticsReport(QStringLiteral("X-Abschlag"), rows,
+                                                   QStringLiteral("BonPrinter"), 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TakingsOverviewWindow::printStock() {
+    ReportRows rows;
+    for (int i = 0; i < m_stock->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_stock->topLevelItem(i);
+        rows.append(ReportRow{item->text(0), {item->text(1), item->text(2), item->text(3)}});
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReportPrinter(m_session).PrintColumnReport(QStringLiteral("Leergut-Abrechnung"), rows,
+                                               QStringLiteral("BonPrinter"), 0,
+                                               QStringLiteral("25l|8r|8r"));
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,298 @@
+#include "DateFormats.h"
+#include "OfficeWindow.h"
+#include "Sql.h"
+#include "StoredReceipts.h"
+#include "TakingsOverviewWindow.h"
+#include "TestHome.h"
+#include "TseComponent.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+QAction* entry(OfficeWindow& w, const char* name) {
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->objectName() == QLatin1String(name))
+            return a;
+    return nullptr;
+}
+
+QAction* menuAction(OfficeWindow& w, const char* name) {
+    QMenu* m = w.findChild<QMenu*>(QLatin1String(name));
+    return m ? m->menuAction() : nullptr;
+}
+
+void setRight(TestHome& t, int op, int right, int value) {
+    Sql::exec(
+        t.db->main(),
+        QStringLiteral("UPDATE TBL_PERSONAL SET UserSetting%1 = ? WHERE PersonalID = ?").arg(right),
+        {value, op});
+}
+
+void signOn(TestHome& t, const QString& op) {
+    t.session.operatorId = op;
+    t.session.reconnect = 0;
+    Sql::exec(t.db->main(),
+              QStringLiteral("UPDATE TBL_PERSONAL SET LoginKasse = ? WHERE PersonalID = ?"),
+              {QStringLiteral("1"), op.toInt()});
+}
+} // namespace
+
+class TstOfficeWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void menuAndFirstChild();
+    void rights_data();
+    void rights();
+    void visiblePfand_data();
+    void visiblePfand();
+    void clock_data();
+    void clock();
+    void minimumSize();
+    void suppliersStayLoaded();
+    void kasseWithoutSignOff();
+    void closeSignsOff();
+    void overviewPrintsOnTheReceiptPrinter();
+};
+
+void TstOfficeWindow::menuAndFirstChild() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    QCOMPARE(w.objectName(), QStringLiteral("of_mdiMain"));
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Tarvel Leergut ::: OFFICE"));
+    const QList<QPair<const char*, QString>> captions = {
+        {"mdiKasse", "  &Kasse"},
+        {"a6", "|"},
+        {"mnuStart", "&Kassensturz"},
+        {"mnuKJ", "&Kassenjournal"},
+        {"mnuLeergut", "&Leergutabgabe"},
+        {"a1", "|"},
+        {"mnuProgramm", "&Programm - Einstellungen"},
+        {"mnuFunktion", "&Funktionseinstellungen"},
+        {"mnuPersonal", "&Personalverwaltung"},
+        {"mnuHardware", "&Geräte Manager"},
+        {"mnuSettSondernzeichen", "&Sondernzeichen"},
+        {"mnuPfand", "&Pfand und Leergut"},
+        {"mnuLieferanten", "&Lieferanten"},
+        {"a4", "|"},
+        {"vKey", "&Tastatur"}};
+    for (const auto& c : captions) {
+        QAction* a = entry(w, c.first);
+        QVERIFY2(a, c.first);
+        QCOMPARE(a->text(), c.second);
+    }
+    for (const char* sep : {"a6", "a1", "a4"})
+        QVERIFY(!entry(w, sep)->isEnabled());
+    QCOMPARE(menuAction(w, "mnuBerichte")->text(), QStringLiteral("&Berichte"));
+    QCOMPARE(menuAction(w, "mnuSettings")->text(), QStringLiteral("&Einstellungen"));
+    // The takings overview is the first child and fills the office; windows still to come
+    // are present but disabled.
+    QCOMPARE(w.currentChildCode(), 40);
+    QVERIFY(qobject_cast<TakingsOverviewWindow*>(w.currentChild()));
+    QVERIFY(entry(w, "mnuStart")->isEnabled());
+    QVERIFY(!entry(w, "mnuKJ")->isEnabled());
+    QVERIFY(!entry(w, "mnuPersonal")->isEnabled());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QWidget* child = w.currentChild()->parentWidget(); // its frame in the office
+    QCOMPARE(child->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(child->size(), w.centralWidget()->size());
+}
+
+void TstOfficeWindow::rights_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("right5");
+    QTest::addColumn<int>("right20");
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<bool>("reports");
+    QTest::newRow("operator without rights") << 2 << 0 << 0 << false << false;
+    QTest::newRow("right 20 only") << 2 << 0 << 1 << false << true;
+    QTest::newRow("right 5 only") << 2 << 1 << 0 << true << false;
+    QTest::newRow("operator 1 always both") << 1 << 0 << 0 << true << true;
+}
+
+void TstOfficeWindow::rights() {
+    QFETCH(int, op);
+    QFETCH(int, right5);
+    QFETCH(int, right20);
+    QFETCH(bool, settings);
+    QFETCH(bool, reports);
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    setRight(t, op, 5, right5);
+    setRight(t, op, 20, right20);
+    signOn(t, QString::number(op));
+    OfficeWindow w(t.session, false);
+    QCOMPARE(menuAction(w, "mnuSettings")->isEnabled(), settings);
+    QCOMPARE(menuAction(w, "mnuBerichte")->isEnabled(), reports);
+    QVERIFY(entry(w, "mdiKasse")->isEnabled());
+}
+
+void TstOfficeWindow::visiblePfand_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("shown") << "1" << true;
+    QTest::newRow("hidden") << "0" << false;
+}
+
+void TstOfficeWindow::visiblePfand() {
+    QFETCH(QString, value);
+    QFETCH(bool, enabled);
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    t.settings->writeConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("VisiblePfand"), value);
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    // Stand-ins for the deposit windows, so only the setting decides.
+    w.registerChild(46, [] { return new QWidget; });
+    w.registerChild(47, [] { return new QWidget; });
+    QCOMPARE(entry(w, "mnuPfand")->isEnabled(), enabled);
+    QCOMPARE(entry(w, "mnuLeergut")->isEnabled(), enabled);
+    QVERIFY(entry(w, "mnuLieferanten")->isEnabled() == false);
+}
+
+void TstOfficeWindow::clock_data() {
+    QTest::addColumn<int>("minutesAhead");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("newest receipt 10 minutes ahead") << 10 << true << false;
+    QTest::newRow("newest receipt 45 minutes ahead") << 45 << false << true;
+    QTest::newRow("newest receipt in the past") << -60 << false << false;
+}
+
+void TstOfficeWindow::clock() {
+    QFETCH(int, minutesAhead);
+    QFETCH(bool, warned);
+    QFETCH(bool, locked);
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    StoredReceipts(t.db->main())
+        .addSale(QStringLiteral("2"), t.clock->now().addSecs(minutesAhead * 60));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    QCOMPARE(t.prompts.askedContaining(QStringLiteral("Ihr Systemdatum stimmt nicht überein.")),
+             warned);
+    QCOMPARE(w.isLocked(), locked);
+    QCOMPARE(w.currentChildCode(), locked ? 45 : 40);
+    QCOMPARE(w.currentChild()->objectName(),
+             locked ? QStringLiteral("of_frmAbout") : QStringLiteral("of_frmStart"));
+    QCOMPARE(entry(w, "mdiKasse")->isEnabled(), !locked);
+    QCOMPARE(menuAction(w, "mnuBerichte")->isEnabled(), !locked);
+    QCOMPARE(menuAction(w, "mnuSettings")->isEnabled(), !locked);
+    QCOMPARE(w.findChildren<TakingsOverviewWindow*>().isEmpty(), locked);
+}
+
+void TstOfficeWindow::minimumSize() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(600, 400);
+    QTRY_COMPARE(w.size(), QSize(800, 600));
+    w.resize(1000, 700);
+    QTRY_COMPARE(w.size(), QSize(1000, 700));
+    QTRY_COMPARE(w.currentChild()->parentWidget()->size(), w.centralWidget()->size());
+}
+
+void TstOfficeWindow::suppliersStayLoaded() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    w.registerChild(5, [] { return new QWidget; });
+    w.registerChild(14, [] { return new QWidget; });
+    QVERIFY(w.openRegistered(14));
+    QCOMPARE(w.loadedChildren(), QList<int>{14}); // the overview was unloaded
+    QVERIFY(w.openRegistered(5));
+    QCOMPARE(w.loadedChildren(), QList<int>{5});
+    QVERIFY(w.openRegistered(40));
+    QCOMPARE(w.loadedChildren(), (QList<int>{5, 40})); // suppliers stay loaded underneath
+    QCOMPARE(w.currentChildCode(), 40);
+    QVERIFY(w.openRegistered(14));
+    QCOMPARE(w.loadedChildren(), (QList<int>{5, 14}));
+}
+
+void TstOfficeWindow::kasseWithoutSignOff() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    w.show();
+    QSignalSpy toRegister(&w, &OfficeWindow::registerRequested);
+    QSignalSpy closed(&w, &OfficeWindow::officeClosed);
+    entry(w, "mdiKasse")->trigger();
+    QCOMPARE(toRegister.count(), 1);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(Sql::scalar(t.db->main(), "SELECT LoginKasse FROM TBL_PERSONAL WHERE PersonalID = 1")
+                 .toString(),
+             QStringLiteral("1"));
+}
+
+void TstOfficeWindow::closeSignsOff() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    w.show();
+    QSignalSpy closed(&w, &OfficeWindow::officeClosed);
+    w.close();
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(Sql::scalar(t.db->main(), "SELECT LoginKasse FROM TBL_PERSONAL WHERE PersonalID = 1")
+                 .toString(),
+             QStringLiteral("0"));
+    QCOMPARE(Sql::scalar(t.db->protocol(),
+                         "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion = 'Bediener abmelden 1'")
+                 .toInt(),
+             1);
+    QVERIFY(t.session.tse);
+    QCOMPARE(t.session.tse->unloadCount(), 1);
+}
+
+void TstOfficeWindow::overviewPrintsOnTheReceiptPrinter() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    StoredReceipts s(t.db->main());
+    StoredReceipts::Line l;
+    l.quantity = 4;
+    l.price = 0.25;
+    s.addLine(s.addSale(QStringLiteral("2"), t.clock->now().addSecs(-3600)), l);
+    const QString out = t.path(QStringLiteral("bon.prn"));
+    t.settings->writeConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("BonPrinter"),
+                                 QStringLiteral("file:") + out);
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    auto* overview = qobject_cast<TakingsOverviewWindow*>(w.currentChild());
+    QVERIFY(overview);
+    QCOMPARE(overview->findChild<QLabel*>("lblDateTime")->text(),
+             QStringLiteral("05.03.2024  14:07:31, Dienstag, 10.KW"));
+    auto* figures = overview->findChild<QTreeWidget*>("lvStat1");
+    QCOMPARE(figures->topLevelItem(0)->text(1), QStringLiteral("1,00 EUR"));
+    for (const char* icon : {"ImageUserStatPrint11", "ImageUserStatPrint21"}) {
+        QWidget* b = overview->findChild<QWidget*>(icon);
+        QVERIFY(b);
+        QVERIFY(!b->accessibleName().isEmpty());
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray printed = f.readAll();
+    QVERIFY(printed.contains("X-Abschlag\n"));
+    QVERIFY(printed.contains("Umsatz gesamt:" + QByteArray(14, ' ') + QByteArray(5, ' ') +
+                             "1,00 EUR\n"));
+    QVERIFY(printed.contains("Leergut-Abrechnung\n"));
+    QVERIFY(printed.contains("Mehrweg 0,15" + QByteArray(13, ' ') + "    0,15       0\n"));
+}
+
+QTEST_MAIN(TstOfficeWindow)
+#include "tst_officewindow.moc"
