@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "HomeFolder.h"
+#include "OfficeWindow.h"
 #include "PoleDisplay.h"
 #include "ProgramStart.h"
 #include "ProtocolLog.h"
@@ -13,6 +14,7 @@
 #include "SignOn.h"
 #include "SplashWindow.h"
 #include "WidgetPromptService.h"
+#include "XReportPanel.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -111,6 +113,16 @@ int main(int argc, char* argv[]) {
         QObject::connect(w, &RegisterWindow::officeRequested, &nav,
                          [&nav] { nav.showOffice(false); });
         QObject::connect(w, &RegisterWindow::programClosed, &nav, [&nav] { nav.closeAll(); });
+        auto* xReport = new XReportPanel(s, w);
+        QObject::connect(w, &RegisterWindow::xReportRequested, xReport,
+                         [xReport, &s] { xReport->showXReport(s.operatorId); });
+        return w;
+    });
+    navigator.setOfficeFactory([](Session& s, AppNavigator& nav, bool locked) -> QWidget* {
+        auto* w = new OfficeWindow(s, locked);
+        QObject::connect(w, &OfficeWindow::registerRequested, &nav, [&nav] { nav.showRegister(); });
+        QObject::connect(w, &OfficeWindow::officeClosed, &nav, [&nav] { nav.closeAll(); });
+        QObject::connect(w, &OfficeWindow::endProgramRequested, &nav, [&nav] { nav.closeAll(); });
         return w;
     });
     QObject::connect(&navigator, &AppNavigator::quitRequested, &app, &QCoreApplication::quit,
