@@ -14,7 +14,6 @@
 #include "SignOn.h"
 #include "SplashWindow.h"
 #include "WidgetPromptService.h"
-#include "XReportPanel.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -113,9 +112,6 @@ int main(int argc, char* argv[]) {
         QObject::connect(w, &RegisterWindow::officeRequested, &nav,
                          [&nav] { nav.showOffice(false); });
         QObject::connect(w, &RegisterWindow::programClosed, &nav, [&nav] { nav.closeAll(); });
-        auto* xReport = new XReportPanel(s, w);
-        QObject::connect(w, &RegisterWindow::xReportRequested, xReport,
-                         [xReport, &s] { xReport->showXReport(s.operatorId); });
         return w;
     });
     navigator.setOfficeFactory([](Session& s, AppNavigator& nav, bool locked) -> QWidget* {

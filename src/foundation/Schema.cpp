@@ -4,6 +4,7 @@
 #include "Sql.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -276,6 +277,47 @@ bool runAll(QSqlDatabase& db, const QStringList& statements) {
     }
     return true;
 }
+
+QStringList existingColumns(const QSqlDatabase& db, Schema::Engine engine, const QString& table) {
+    QStringList names;
+    bool ok = false;
+    QSqlQuery q =
+        engine == Schema::Engine::SQLite
+            ? Sql::exec(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}, &ok)
+            : Sql::exec(db,
+                        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                       "table_schema = current_schema() AND "
+                                       "lower(table_name) = lower(?)"),
+                        {table}, &ok);
+    while (ok && q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+// A database made by an older version keeps its tables (CREATE TABLE IF NOT EXISTS leaves them
+// alone), so columns added since are added here, with their defaults.
+bool addMissingColumns(QSqlDatabase& db, Schema::Engine engine, const QStringList& statements) {
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+) \\((.*)\\)$"));
+    for (const QString& statement : statements) {
+        const QRegularExpressionMatch m = create.match(statement);
+        if (!m.hasMatch())
+            continue;
+        const QString table = m.captured(1);
+        const QStringList existing = existingColumns(db, engine, table);
+        for (const QString& column : m.captured(2).split(QStringLiteral(", "))) {
+            const QString name = column.section(QLatin1Char(' '), 0, 0).toLower();
+            if (existing.contains(name) || column.contains(QLatin1String("PRIMARY KEY")))
+                continue;
+            bool ok = false;
+            Sql::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column), {},
+                      &ok);
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 namespace {
@@ -312,7 +354,9 @@ bool Schema::createBusiness(QSqlDatabase& db, Engine engine) {
         return true;
     if (!db.transaction())
         return false;
-    bool ok = runAll(db, businessTables(engine)) && runAll(db, businessIndexes());
+    const QStringList tables = businessTables(engine);
+    bool ok = runAll(db, tables) && (fresh || addMissingColumns(db, engine, tables)) &&
+              runAll(db, businessIndexes());
     if (ok && fresh)
         ok = FirstStartData::insert(db);
     if (ok) {

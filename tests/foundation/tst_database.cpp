@@ -72,6 +72,39 @@ private slots:
         QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PERSONAL").toInt(), 3);
     }
 
+    // A database of an older version: its voucher table lacks the validity and text columns
+    // and its layout mark is another. Opening it adds the columns and keeps the rows.
+    void olderDatabaseGetsNewColumns_data() { TestHome::addEngineRows(); }
+    void olderDatabaseGetsNewColumns() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QSqlDatabase db = t.db->main();
+        bool ok = false;
+        Sql::exec(db, "DROP TABLE TBL_GS", {}, &ok);
+        QVERIFY(ok);
+        Sql::exec(db,
+                  "CREATE TABLE TBL_GS (GSID INTEGER PRIMARY KEY, GS_CODE TEXT, GS_NAME TEXT, "
+                  "GS_PRICE DOUBLE PRECISION)",
+                  {}, &ok);
+        QVERIFY(ok);
+        QVERIFY(Sql::insertRow(db, "TBL_GS", {{"GSID", 7}, {"GS_CODE", "2900001234567"}}));
+        Sql::exec(db, "UPDATE TBL_CONFIG SET Value = ? WHERE Setting = ?", {"alt", "SchemaLayout"},
+                  &ok);
+        QVERIFY(ok);
+
+        QVERIFY(t.db->reopenMain(false));
+        db = t.db->main();
+        Sql::exec(db, "UPDATE TBL_GS SET GS_VON = ?, GS_STATUS = GS_STATUS WHERE GSID = ?",
+                  {"01.03.2024", 7}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(Sql::scalar(db, "SELECT GS_VON FROM TBL_GS WHERE GSID = ?", {7}).toString(),
+                 QString("01.03.2024"));
+        QCOMPARE(Sql::scalar(db, "SELECT GS_STATUS FROM TBL_GS WHERE GSID = ?", {7}).toInt(), 1);
+        QCOMPARE(Sql::scalar(db, "SELECT GS_CODE FROM TBL_GS WHERE GSID = ?", {7}).toString(),
+                 QString("2900001234567"));
+    }
+
     void trainingModeUsesTheTrainingFile_data() { TestHome::addEngineRows(); }
     void trainingModeUsesTheTrainingFile() {
         QFETCH(QString, engine);

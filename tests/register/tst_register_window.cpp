@@ -1,7 +1,9 @@
 #include "LineListModel.h"
 #include "ReceiptInProgress.h"
 #include "RegisterWindow.h"
+#include "StoredReceipts.h"
 #include "TestHome.h"
+#include "XReportPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 constexpr int kEinweg025Button = 2; // first-start kinds in ID order: 0,08 0,15 0,25 1,50 3,10
@@ -110,6 +113,52 @@ private slots:
         QCOMPARE(till.display(), QString("7x"));
         QVERIFY(code->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), code);
+    }
+
+    // "X-Abschlag" shows the operator's open takings over the register; "drucken" prints them
+    // with the operator's name in the title, "abbrechen" prints nothing. Both hide the panel and
+    // give the focus back to the code field.
+    void xReportPanel_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("drucken") << "cmdDrucken" << true;
+        QTest::newRow("abbrechen") << "cmdAbbrechen" << false;
+    }
+    void xReportPanel() {
+        QFETCH(QString, button);
+        QFETCH(bool, printed);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        StoredReceipts stored(t.db->main());
+        const qint64 bon = stored.addSale("2", t.clock->now().addSecs(-600));
+        QVERIFY(stored.addLine(bon, {"LG", "Kasten", 1.0, 1, 19}));
+        QVERIFY(stored.addLine(bon, {"LG", "Kasten", 1.0, 1, 19}));
+        const QString out = t.path("bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+
+        Till till(t);
+        QApplication::setActiveWindow(till.window.get());
+        till.press("cmdXAbschlag");
+        auto* panel = till.window->findChild<XReportPanel*>("picXab");
+        QVERIFY(panel && panel->isVisible());
+        auto* list = panel->findChild<QTreeWidget*>("lvStat1");
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1);
+        QCOMPARE(rows.mid(3, 6),
+                 (QStringList{"Umsatz gesamt:|2,00 EUR", "davon mit MwSt.19%: |2,00 EUR",
+                              "Gesamt ohne MwSt.:|1,68 EUR", "MwSt.insgesamt:|0,32 EUR",
+                              "davon MwSt.19%: |0,32 EUR", "|"}));
+
+        panel->findChild<QPushButton*>(button)->click();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(QFile::exists(out), printed);
+        if (printed) {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("X-Abschlag (Bediener: Kasse)\n"));
+        }
+        QCOMPARE(QApplication::focusWidget(), till.window->findChild<QLineEdit*>("txtCode"));
     }
 
     void plusAndMinusKeys() {

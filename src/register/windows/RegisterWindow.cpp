@@ -14,6 +14,7 @@
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
+#include "XReportPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -245,8 +246,8 @@ void RegisterWindow::buildControls() {
         emit historyRequested();
     });
     connect(m_actions[RegisterLayout::XReport], &QPushButton::clicked, this, [this] {
+        showXReport();
         emit xReportRequested();
-        focusCode();
     });
     connect(m_actions[RegisterLayout::Print], &QPushButton::clicked, this, [this] {
         runBusy([this] {
@@ -526,6 +527,15 @@ void RegisterWindow::onDepositButton(int index) {
         return;
     const qint64 id = m_depositIds.at(index);
     runBusy([this, id] { m_receipt->pressDepositButton(id); });
+}
+
+void RegisterWindow::showXReport() {
+    if (!m_xReport) {
+        m_xReport = new XReportPanel(m_session, this);
+        // Printed or cancelled: typed and scanned input goes to the code box again.
+        connect(m_xReport, &XReportPanel::hidden, this, [this] { focusCode(); });
+    }
+    m_xReport->showXReport(m_session.operatorId);
 }
 
 void RegisterWindow::openHistory() {

@@ -13,6 +13,7 @@ class QTableView;
 class QFrame;
 class ReceiptInProgress;
 class ReceiptHistoryWindow;
+class XReportPanel;
 struct Session;
 
 // "mainForm": the full-screen touch register. It shows the operator's receipt in progress and
@@ -78,6 +79,7 @@ private:
     bool performProgramClose();
     void runBusy(const std::function<void()>& work);
     void openHistory();
+    void showXReport();
     QPushButton* makeButton(const QString& objectName, const QString& caption,
                             const QString& accessibleName, QWidget* parent);
 
@@ -106,4 +108,5 @@ private:
     QLabel* m_version = nullptr;
     QLineEdit* m_code = nullptr;
     QPointer<ReceiptHistoryWindow> m_history;
+    XReportPanel* m_xReport = nullptr;
 };
