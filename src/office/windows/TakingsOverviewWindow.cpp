@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int px(int twips) {
@@ -84,6 +85,9 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     m_figures->setCurrentItem(nullptr);
+    // The designed width, wider where the system's type needs it: no label is ever cut.
+    m_figures->resizeColumnToContents(0);
+    m_figures->setColumnWidth(0, std::max(px(2400), m_figures->columnWidth(0) + 12));
     leftLayout->addWidget(m_figures);
     grid->addWidget(left, px(2400 + 1400 + 400));
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int px(int twips) {
@@ -45,7 +46,10 @@ XReportPanel::XReportPanel(Session& session, QWidget* parent) : QFrame(parent), 
     m_list->setRootIsDecorated(false);
     m_list->setColumnWidth(0, px(2700));
     m_list->setColumnWidth(1, px(1700));
-    m_list->setMinimumWidth(px(2700 + 1700) + 24);
+    // Read at arm's length on the touch screen: larger type than the desktop default.
+    QFont listFont = m_list->font();
+    listFont.setPointSize(listFont.pointSize() + 3);
+    m_list->setFont(listFont);
     m_list->setMinimumHeight(320);
     layout->addWidget(m_list);
 
@@ -54,9 +58,13 @@ XReportPanel::XReportPanel(Session& session, QWidget* parent) : QFrame(parent), 
     m_print->setObjectName(QStringLiteral("cmdDrucken"));
     m_cancel = new QPushButton(QStringLiteral("abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    QFont buttonFont = m_print->font();
+    buttonFont.setBold(true);
+    buttonFont.setPointSize(buttonFont.pointSize() + 3);
     for (QPushButton* b : {m_print, m_cancel}) {
         b->setAccessibleName(b->text());
-        b->setMinimumHeight(48);
+        b->setFont(buttonFont);
+        b->setMinimumHeight(56);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
@@ -78,6 +86,12 @@ void XReportPanel::showXReport(const QString& operatorId) {
         auto* item = new QTreeWidgetItem(m_list, QStringList{row.text, row.cell(1)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The designed widths, wider where the larger type needs it: no label is ever cut.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(px(2700), m_list->columnWidth(0) + 12));
+    m_list->resizeColumnToContents(1);
+    m_list->setColumnWidth(1, std::max(px(1700), m_list->columnWidth(1) + 12));
+    m_list->setMinimumWidth(m_list->columnWidth(0) + m_list->columnWidth(1) + 24);
     adjustSize();
     if (QWidget* p = parentWidget())
         move((p->width() - width()) / 2, (p->height() - height()) / 2);
