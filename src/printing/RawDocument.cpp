@@ -43,6 +43,15 @@ void RawDocument::gs(char command, int n) {
     m_bytes.append(GS).append(command).append(char(n));
 }
 
+void RawDocument::ean13(int height, int digitFont, const QByteArray& digits) {
+    gs('h', height);
+    gs('f', digitFont);
+    gs('w', 3);
+    gs('H', 2);
+    gs('k', 2);
+    m_bytes.append(digits).append('\0');
+}
+
 void RawDocument::escDecimal(char command, const QString& decimal) {
     if (const auto b = DecimalByte(decimal))
         m_bytes.append(ESC).append(command).append(*b);

@@ -49,6 +49,9 @@ public:
     void align(int n) { esc('a', n); }     // 0 left, 1 centre, 2 right
     void printMode(int n) { esc('!', n); } // 0 normal, 16 double height, 32 double width
     void feed(int lines) { esc('d', lines); }
+    // An EAN-13 barcode (GS "k" 2) of the digits as given, ended by NUL: bar height in dots,
+    // font of the printed digits (GS "f": 0 font A, 1 font B), module width 3, digits below.
+    void ean13(int height, int digitFont, const QByteArray& digits);
 
     // N copies of c as a line ("-" separator, "=" under a total).
     void separator(char c = '-');

@@ -265,14 +265,8 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
 
     // EAN-13 barcode of the voucher code; the printer adds the check digit.
     doc.align(1);
-    doc.gs('h', 100);
-    doc.gs('f', 1);
-    doc.gs('w', 3);
-    doc.gs('H', 2);
-    doc.gs('k', 2);
     // Barcode data, not text: sent as it is, without the character substitution.
-    doc.appendBytes(Cp1252::encode((QStringLiteral("0000000") + head.barcodeDigits).right(12)));
-    doc.appendBytes(QByteArray(1, '\0'));
+    doc.ean13(100, 1, Cp1252::encode((QStringLiteral("0000000") + head.barcodeDigits).right(12)));
 
     doc.banner();
     doc.frameEnd();

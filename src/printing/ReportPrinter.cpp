@@ -224,13 +224,7 @@ QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
 
     // EAN-13 of the voucher code as stored (the printer adds the check digit).
     doc.align(1);
-    doc.gs('h', 120);
-    doc.gs('f', 0);
-    doc.gs('w', 3);
-    doc.gs('H', 2);
-    doc.gs('k', 2);
-    doc.appendBytes(code.toLatin1());
-    doc.appendBytes(QByteArray(1, '\0'));
+    doc.ean13(120, 0, code.toLatin1());
 
     doc.printMode(0);
     doc.feed(1);
