@@ -2,7 +2,7 @@
 
 #include "CodesToBytes.h"
 
-RawDocument::RawDocument(const PrinterSlot& slot, const SpecialCharMap& map, bool training)
+RawDocument::RawDocument(const PrinterSlot& slot, const CharSubstitutions& map, bool training)
     : m_slot(slot), m_map(map), m_training(training),
       m_linefeed(CodesToBytes(slot.linefeed).value_or(QByteArray())),
       m_separator(slot.separatorLength()) {}

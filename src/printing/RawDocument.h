@@ -1,6 +1,6 @@
 #pragma once
+#include "CharSubstitutions.h"
 #include "PrinterSlot.h"
-#include "SpecialCharMap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +22,7 @@ public:
     // Text lines end with the slot's "Linefeed" bytes, separators are as long as its paper
     // width allows; text passes through the substitution lists; the training banner is
     // printed only when training is on.
-    RawDocument(const PrinterSlot& slot, const SpecialCharMap& map, bool training);
+    RawDocument(const PrinterSlot& slot, const CharSubstitutions& map, bool training);
 
     const QByteArray& bytes() const { return m_bytes; }
     const PrinterSlot& slot() const { return m_slot; }
@@ -69,7 +69,7 @@ public:
 
 private:
     PrinterSlot m_slot;
-    SpecialCharMap m_map;
+    CharSubstitutions m_map;
     bool m_training;
     QByteArray m_linefeed;
     int m_separator;

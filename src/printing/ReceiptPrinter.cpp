@@ -147,7 +147,7 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
     QList<TaxEntry> taxes = taxTable();
     const bool haveDb = m_session.database && m_session.database->isMainOpen();
 
-    RawDocument doc(slot, SpecialCharMap::fromSettings(settings), m_session.trainingMode);
+    RawDocument doc(slot, CharSubstitutions::fromSettings(settings), m_session.trainingMode);
 
     // Frame, logo, header and title.
     doc.frameStart();

@@ -90,7 +90,7 @@ QByteArray ReportPrinter::statisticsDocument(const QString& title, const ReportR
                                              int printMode) {
     SettingsStore& settings = *m_session.settings;
     const PrinterSlot slot = LoadPrinterSlot(settings, 1);
-    RawDocument doc(slot, SpecialCharMap::fromSettings(settings), m_session.trainingMode);
+    RawDocument doc(slot, CharSubstitutions::fromSettings(settings), m_session.trainingMode);
     doc.frameStart();
     doc.banner();
     if (!title.isEmpty()) {
@@ -118,7 +118,7 @@ QByteArray ReportPrinter::columnDocument(const QString& title, const ReportRows&
                                          int printMode, const QString& columnSpec) {
     SettingsStore& settings = *m_session.settings;
     const PrinterSlot slot = LoadPrinterSlot(settings, 1);
-    RawDocument doc(slot, SpecialCharMap::fromSettings(settings), m_session.trainingMode);
+    RawDocument doc(slot, CharSubstitutions::fromSettings(settings), m_session.trainingMode);
     doc.banner();
     doc.frameStart();
     doc.printMode(0);
@@ -168,7 +168,7 @@ QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
     const QString currency =
         settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("smCurrency"));
     const int width = qMax(0, layout.width.trimmed().toInt());
-    RawDocument doc(slot, SpecialCharMap::fromSettings(settings), m_session.trainingMode);
+    RawDocument doc(slot, CharSubstitutions::fromSettings(settings), m_session.trainingMode);
     auto separator = [&](QChar c) { doc.appendLine(QString(width, c)); };
 
     doc.frameStart();

@@ -27,7 +27,7 @@ QByteArray TestReceipt::build(Session& session, int slotNumber) {
     while (footer.endsWith(QLatin1Char(' ')))
         footer.chop(1);
 
-    RawDocument doc(slot, SpecialCharMap::fromSettings(settings), false);
+    RawDocument doc(slot, CharSubstitutions::fromSettings(settings), false);
     doc.frameStart();
     doc.logo(true);
     doc.align(AlignmentByte(layout.headerPosition));

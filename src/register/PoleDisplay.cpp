@@ -1,11 +1,11 @@
 #include "PoleDisplay.h"
 
+#include "CharSubstitutions.h"
 #include "CodesToBytes.h"
 #include "Cp1252.h"
 #include "Money.h"
 #include "PolePort.h"
 #include "SettingsStore.h"
-#include "SpecialCharMap.h"
 #include "StoredCodeString.h"
 
 namespace {
@@ -61,7 +61,7 @@ QByteArray PoleDisplay::header() const {
 
 QByteArray PoleDisplay::mapped(const QString& text) const {
     // Lists that cannot be read leave the text out; the commands still go to the display.
-    return MapSpecialChars(text, SpecialCharMap::fromSettings(m_settings, kSection))
+    return MapSpecialChars(text, CharSubstitutions::fromSettings(m_settings, kSection))
         .value_or(QByteArray());
 }
 

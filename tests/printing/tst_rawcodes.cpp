@@ -1,16 +1,16 @@
+#include "CharSubstitutions.h"
 #include "CodesToBytes.h"
 #include "PrinterSlot.h"
 #include "RawDocument.h"
 #include "ReadTextFile.h"
-#include "SpecialCharMap.h"
 #include "TestHome.h"
 
 #include <QFile>
 #include <QTest>
 
 namespace {
-const SpecialCharMap kDefaultMap{QStringLiteral("Ä|ä|Ö|ö|Ü|ü|ß|€"),
-                                 QStringLiteral("142|132|153|148|154|129|225|238")};
+const CharSubstitutions kDefaultMap{QStringLiteral("Ä|ä|Ö|ö|Ü|ü|ß|€"),
+                                    QStringLiteral("142|132|153|148|154|129|225|238")};
 }
 
 class TstRawCodes : public QObject {
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, codes);
         QFETCH(bool, valid);
         QFETCH(QByteArray, hex);
-        const auto bytes = MapSpecialChars(text, SpecialCharMap{chars, codes});
+        const auto bytes = MapSpecialChars(text, CharSubstitutions{chars, codes});
         QCOMPARE(bytes.has_value(), valid);
         if (valid)
             QCOMPARE(bytes->toHex(), hex);
@@ -205,7 +205,8 @@ private slots:
         slot.linefeed = QStringLiteral("(10)");
         slot.cutter = QStringLiteral("(29)(86)(66)(0)");
         slot.paper = QStringLiteral("10"); // 9 characters
-        RawDocument doc(slot, SpecialCharMap{QStringLiteral("Ä|ä"), QStringLiteral("142")}, true);
+        RawDocument doc(slot, CharSubstitutions{QStringLiteral("Ä|ä"), QStringLiteral("142")},
+                        true);
         doc.frameStart();                    // Initializes dropped, ESC = 1 stays
         doc.appendLine(QStringLiteral("x")); // unequal lists: the whole line goes
         doc.escDecimal('!', QStringLiteral("300"));

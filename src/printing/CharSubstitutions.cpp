@@ -1,4 +1,4 @@
-#include "SpecialCharMap.h"
+#include "CharSubstitutions.h"
 
 #include "Cp1252.h"
 #include "SettingsStore.h"
@@ -6,12 +6,12 @@
 #include <QList>
 #include <QStringList>
 
-SpecialCharMap SpecialCharMap::fromSettings(SettingsStore& settings, const QString& section) {
-    return SpecialCharMap{settings.readConfigValue(section, QStringLiteral("Sondernzeichen")),
-                          settings.readConfigValue(section, QStringLiteral("SZCharcode"))};
+CharSubstitutions CharSubstitutions::fromSettings(SettingsStore& settings, const QString& section) {
+    return CharSubstitutions{settings.readConfigValue(section, QStringLiteral("Sondernzeichen")),
+                             settings.readConfigValue(section, QStringLiteral("SZCharcode"))};
 }
 
-std::optional<QByteArray> MapSpecialChars(const QString& text, const SpecialCharMap& map) {
+std::optional<QByteArray> MapSpecialChars(const QString& text, const CharSubstitutions& map) {
     // Both lists cleared: the shop wants no substitution at all.
     if (map.chars.isEmpty() && map.codes.trimmed().isEmpty())
         return Cp1252::encode(text);
