@@ -96,6 +96,7 @@ void TstOfficeWindow::menuAndFirstChild() {
     // are present but disabled.
     QCOMPARE(w.currentChildCode(), 40);
     QVERIFY(qobject_cast<TakingsOverviewWindow*>(w.currentChild()));
+    QCOMPARE(w.findChild<QLabel*>("StatusBar1Panel2")->text(), QStringLiteral(" Kassensturz"));
     QVERIFY(entry(w, "mnuStart")->isEnabled());
     QVERIFY(!entry(w, "mnuKJ")->isEnabled());
     QVERIFY(!entry(w, "mnuPersonal")->isEnabled());

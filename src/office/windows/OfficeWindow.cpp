@@ -75,8 +75,10 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     m_keyboard->setObjectName(QStringLiteral("vKey"));
     m_keyboard->setEnabled(false);
 
-    registerChild(OfficeShell::TakingsOverview,
-                  [this] { return new TakingsOverviewWindow(m_session, this); });
+    registerChild(OfficeShell::TakingsOverview, [this] {
+        setStatusTexts(QStringLiteral("Berichte"), QStringLiteral(" Kassensturz"));
+        return new TakingsOverviewWindow(m_session, this);
+    });
 
     resize(kMinWidth, kMinHeight);
     m_opening = m_shell.open(locked);
@@ -220,6 +222,7 @@ void OfficeWindow::resizeEvent(QResizeEvent* event) {
 void OfficeWindow::lock() {
     applyMenuState();
     CloseCurrentChild();
+    setStatusTexts(QStringLiteral("Information"), QStringLiteral(" Datum und Uhrzeit prüfen"));
     OpenChild(new InformationWindow(this), OfficeShell::Information);
 }
 
