@@ -4,16 +4,12 @@
 
 #include <QSqlQuery>
 #include <QStringList>
-#include <cmath>
 
 namespace {
 const QStringList kVoucher = {QStringLiteral("GS"), QStringLiteral("GSA"), QStringLiteral("SGS")};
 const QStringList kDiscount = {QStringLiteral("ZWRT"), QStringLiteral("ART"),
                                QStringLiteral("KRT")};
 const QString kEmpties = QStringLiteral("LG");
-
-// Distance from a half below which a rounded amount is decided by Money, not by the database.
-constexpr const char* kHalfBand = "0.00001";
 } // namespace
 
 LineGroups::Kind LineGroups::kindOf(const QString& plu) {
@@ -29,28 +25,20 @@ LineGroups::Kind LineGroups::kindOf(const QString& plu) {
 bool LineGroups::read(const QSqlDatabase& db, const QString& flagsSql,
                       const QVariantList& flagsArgs, const QString& whereSql,
                       const QVariantList& whereArgs, QList<Group>* out) {
-    // Line amounts in cents, not yet rounded. A missing quantity or price leaves the line out
-    // of the sums (as 0 would); a missing rate counts as 0 %. A rate of -100 % (damaged data)
-    // would divide by zero: such lines come back one by one.
-    const QString gross = QStringLiteral("(v.PRODVOL * v.ProdPrice * 100)");
-    const QString net = QStringLiteral("(100 * v.PRODVOL * v.ProdPrice"
-                                       " / NULLIF(COALESCE(v.ProdTax, 0) + 100, 0) * 100)");
-    auto nearHalf = [](const QString& x) {
-        return QStringLiteral("ROUND(%1 + %2) <> ROUND(%1 - %2)").arg(x, QLatin1String(kHalfBand));
-    };
-    const QString single =
-        QStringLiteral("CASE WHEN %1 OR %2 OR v.ProdTax = -100 THEN v.ID ELSE 0 END")
-            .arg(nearHalf(gross), nearHalf(net));
-    const QString kind = QStringLiteral("CASE WHEN v.PLU IN (?, ?, ?) THEN 1"
+    // Kind, void flag and the caller's flags travel as one integer: every further grouping key
+    // makes the database's sort of the lines dearer. A missing quantity or price gives no
+    // amount (the line adds nothing, as 0 would); a missing rate counts as 0 %.
+    const QString code = QStringLiteral("CASE WHEN v.PLU IN (?, ?, ?) THEN 1"
                                         " WHEN v.PLU IN (?, ?, ?) THEN 2"
-                                        " WHEN v.PLU = ? THEN 3 ELSE 0 END");
+                                        " WHEN v.PLU = ? THEN 3 ELSE 0 END"
+                                        " + CASE WHEN v.Storno <> 0 THEN 4 ELSE 0 END"
+                                        " + 8 * (%1)")
+                             .arg(flagsSql);
     const QString sql =
-        QStringLiteral("SELECT %1, %2, CASE WHEN v.Storno <> 0 THEN 1 ELSE 0 END, %3, %4,"
-                       " Count(*), Sum(ROUND(%5)), Sum(ROUND(%6)), Sum(%7), Min(%8)"
+        QStringLiteral("SELECT v.ProdTax, %1, v.PRODVOL * v.ProdPrice, Count(*), Sum(v.PRODVOL)"
                        " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
-                       " WHERE %9 GROUP BY 1, 2, 3, 4, 5")
-            .arg(QStringLiteral("COALESCE(v.ProdTax, 0)"), kind, flagsSql, single, gross, net,
-                 QStringLiteral("v.PRODVOL"), QStringLiteral("v.ProdPrice"), whereSql);
+                       " WHERE %2 GROUP BY 1, 2, 3")
+            .arg(code, whereSql);
     QVariantList args;
     for (const QString& v : kVoucher)
         args << v;
@@ -64,15 +52,13 @@ bool LineGroups::read(const QSqlDatabase& db, const QString& flagsSql,
     while (ok && query.next()) {
         Group g;
         g.rate = query.value(0).toDouble();
-        g.kind = Kind(query.value(1).toInt());
-        g.voided = query.value(2).toInt() != 0;
-        g.flags = query.value(3).toInt();
-        g.single = query.value(4).toLongLong() != 0;
-        g.lines = query.value(5).toLongLong();
-        g.grossCents = std::llround(query.value(6).toDouble());
-        g.netCents = std::llround(query.value(7).toDouble());
-        g.quantity = query.value(8).toDouble();
-        g.price = query.value(9).toDouble();
+        const int c = query.value(1).toInt();
+        g.kind = Kind(c & 3);
+        g.voided = (c & 4) != 0;
+        g.flags = c >> 3;
+        g.amount = query.value(2).toDouble();
+        g.lines = query.value(3).toLongLong();
+        g.quantity = query.value(4).toDouble();
         out->append(g);
     }
     return ok;

@@ -28,16 +28,16 @@ QString SalesTotals::countText(double count) {
     return plainNumber(count, 3);
 }
 
-qint64 SalesTotals::lineGrossCents(double quantity, double unitPrice) {
-    return Money::toCents(quantity * unitPrice);
+qint64 SalesTotals::lineGrossCents(double amount) {
+    return Money::toCents(amount);
 }
 
-qint64 SalesTotals::lineNetCents(double quantity, double unitPrice, double rate) {
+qint64 SalesTotals::lineNetCents(double amount, double rate) {
     // A rate of -100 % (only possible in damaged data) would divide by zero: such a line is
     // taken as untaxed.
     if (!(std::fabs(rate + 100.0) > 1e-9))
-        return lineGrossCents(quantity, unitPrice);
-    return Money::toCents(100.0 * quantity * unitPrice / (rate + 100.0));
+        return lineGrossCents(amount);
+    return Money::toCents(100.0 * amount / (rate + 100.0));
 }
 
 double SalesTotals::rateKey(double rate) {
@@ -55,12 +55,8 @@ void SalesTotals::addRate(double rate) {
 void SalesTotals::add(const LineGroups::Group& g) {
     if (g.kind == LineGroups::Voucher || g.lines <= 0)
         return;
-    qint64 gross = g.grossCents;
-    qint64 net = g.netCents;
-    if (g.single) {
-        gross = lineGrossCents(g.quantity, g.price) * g.lines;
-        net = lineNetCents(g.quantity, g.price, g.rate) * g.lines;
-    }
+    const qint64 gross = lineGrossCents(g.amount) * g.lines;
+    const qint64 net = lineNetCents(g.amount, g.rate) * g.lines;
     m_gross += gross;
     m_net += net;
     const double key = rateKey(g.rate);
@@ -72,9 +68,8 @@ void SalesTotals::add(const LineGroups::Group& g) {
         }
     }
     if (!g.voided && g.kind != LineGroups::Discount) {
-        const double quantity = g.single ? g.quantity * double(g.lines) : g.quantity;
-        m_items += quantity;
+        m_items += g.quantity;
         if (g.kind != LineGroups::Empties)
-            m_goods += quantity;
+            m_goods += g.quantity;
     }
 }

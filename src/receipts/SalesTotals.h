@@ -32,9 +32,10 @@ public:
     double goodsCount() const { return m_goods; }
     const QList<Rate>& rates() const { return m_rates; }
 
-    // Gross and net of one line, in cents, rounded half to the even cent.
-    static qint64 lineGrossCents(double quantity, double unitPrice);
-    static qint64 lineNetCents(double quantity, double unitPrice, double rate);
+    // Gross and net of one line of the given amount (quantity x unit price), in cents, rounded
+    // half to the even cent.
+    static qint64 lineGrossCents(double amount);
+    static qint64 lineNetCents(double amount, double rate);
     // A rate as the lists show it: "19", "7", "10,7".
     static QString rateText(double rate);
     // A count as a plain number: "12", "2,5".

@@ -59,10 +59,8 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
         if (!(g.flags & 2))
             continue;
         if (g.kind == LineGroups::Empties) {
-            r.m_emptiesCount += g.single ? g.quantity * double(g.lines) : g.quantity;
-            r.m_emptiesCents += g.single
-                                    ? SalesTotals::lineGrossCents(g.quantity, g.price) * g.lines
-                                    : g.grossCents;
+            r.m_emptiesCount += g.quantity;
+            r.m_emptiesCents += SalesTotals::lineGrossCents(g.amount) * g.lines;
         }
         if (!(g.flags & 1))
             r.m_totals.add(g);
