@@ -195,51 +195,66 @@ int main(int argc, char* argv[]) {
     run(db, QStringLiteral("ANALYZE"));
 
     const QString op = QStringLiteral("2");
+    // Each step alternates with its floor, so a busy machine slows both alike; one warm-up
+    // run of each first.
+    auto timePair = [&](const std::function<void()>& step, const std::function<void()>& floor,
+                        int n, double* ms, double* floorMs) {
+        step();
+        floor();
+        QList<double> a, b;
+        BenchSupport::timeAlternating(n, step, floor, &a, &b);
+        *ms = BenchSupport::median(a);
+        *floorMs = BenchSupport::median(b);
+    };
+
     XReport x;
-    const double xMs = BenchSupport::medianMs(reps, [&] { x = XReport::forOperator(session, op); });
     FloorSums xf;
-    const double xFloorMs = BenchSupport::medianMs(reps, [&] {
-        xf = floorQuery(db,
-                        QStringLiteral("b.PersonalID = ? AND b.Zabschlag = 0"
-                                       " AND b.Eingabe = 0 AND b.Ausgabe = 0"),
-                        {op});
-    });
+    double xMs = 0, xFloorMs = 0;
+    timePair([&] { x = XReport::forOperator(session, op); },
+             [&] {
+                 xf = floorQuery(db,
+                                 QStringLiteral("b.PersonalID = ? AND b.Zabschlag = 0"
+                                                " AND b.Eingabe = 0 AND b.Ausgabe = 0"),
+                                 {op});
+             },
+             reps, &xMs, &xFloorMs);
 
     const QDateTime now = clock.now();
     TakingsOverview o;
-    const double oMs = BenchSupport::medianMs(reps, [&] {
-        o = TakingsOverview::compute(db, TakingsOverview::periodStart(db, now), now);
-    });
     FloorSums of;
     const QString from = DateFormats::toDb(TakingsOverview::periodStart(db, now));
-    const double oFloorMs = BenchSupport::medianMs(reps, [&] {
-        of = floorQuery(db,
-                        QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"
-                                       " AND b.Eingabe = 0 AND b.Ausgabe = 0"),
-                        {from, DateFormats::toDb(now)});
-    });
+    double oMs = 0, oFloorMs = 0;
+    timePair([&] { o = TakingsOverview::compute(db, TakingsOverview::periodStart(db, now), now); },
+             [&] {
+                 of = floorQuery(db,
+                                 QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"
+                                                " AND b.Eingabe = 0 AND b.Ausgabe = 0"),
+                                 {from, DateFormats::toDb(now)});
+             },
+             reps, &oMs, &oFloorMs);
+
     QList<TakingsOverview::StockRow> stock;
-    const int stockReps = qEnvironmentVariableIsSet("LEERGUT_BENCH_NO_STOCK") ? 0 : reps;
-    const double stockMs =
-        BenchSupport::medianMs(stockReps, [&] { stock = TakingsOverview::stock(db); });
     double stockFloorTotal = 0;
-    const double stockFloorMs = BenchSupport::medianMs(stockReps, [&] {
-        stockFloorTotal =
-            Sql::scalar(db, QStringLiteral("SELECT Sum(Lg_menge) FROM tbl_leergut")).toDouble();
-    });
+    double stockMs = 0, stockFloorMs = 0;
+    if (!qEnvironmentVariableIsSet("LEERGUT_BENCH_NO_STOCK"))
+        timePair([&] { stock = TakingsOverview::stock(db); },
+                 [&] {
+                     stockFloorTotal =
+                         Sql::scalar(db, QStringLiteral("SELECT Sum(Lg_menge) FROM tbl_leergut"))
+                             .toDouble();
+                 },
+                 reps, &stockMs, &stockFloorMs);
     double stockTotal = 0;
     for (const auto& s : stock)
         stockTotal += s.stock;
 
-    out << "engine " << engine << ", median of " << reps << " runs" << Qt::endl;
-    auto line = [](const char* name, double ms, double floorMs) {
-        out << QString::asprintf("%-22s %8.2f ms   floor %8.2f ms   ratio %5.2f", name, ms, floorMs,
-                                 ms / floorMs)
-            << Qt::endl;
-    };
-    line("X report", xMs, xFloorMs);
-    line("takings overview", oMs, oFloorMs);
-    line("empties stock", stockMs, stockFloorMs);
+    out << "engine " << engine << ", median of " << reps << " runs, each next to its floor"
+        << Qt::endl;
+    BenchSupport::report(QStringLiteral("X report"), xMs, xFloorMs, 2.0);
+    BenchSupport::report(QStringLiteral("takings overview"), oMs, oFloorMs, 2.0);
+    out << QString::asprintf("empties stock: median %.3f ms, floor %.3f ms, ratio %.2f", stockMs,
+                             stockFloorMs, stockFloorMs > 0 ? stockMs / stockFloorMs : 0)
+        << Qt::endl;
     out << "X report: " << x.totals().grossCents() << " cents gross, " << x.totals().netCents()
         << " net, " << x.receiptCount() << " receipts, " << x.totals().itemCount()
         << " items; floor " << QString::number(xf.gross, 'f', 6) << " gross, "

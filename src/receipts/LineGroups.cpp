@@ -25,38 +25,39 @@ LineGroups::Kind LineGroups::kindOf(const QString& plu) {
 bool LineGroups::read(const QSqlDatabase& db, const QString& flagsSql,
                       const QVariantList& flagsArgs, const QString& whereSql,
                       const QVariantList& whereArgs, QList<Group>* out) {
-    // Kind, void flag and the caller's flags travel as one integer: every further grouping key
-    // makes the database's sort of the lines dearer. A missing quantity or price gives no
-    // amount (the line adds nothing, as 0 would); a missing rate counts as 0 %.
-    const QString code = QStringLiteral("CASE WHEN v.PLU IN (?, ?, ?) THEN 1"
-                                        " WHEN v.PLU IN (?, ?, ?) THEN 2"
-                                        " WHEN v.PLU = ? THEN 3 ELSE 0 END"
+    // Kind, void flag and the caller's flags travel as one integer, and the line amount leads
+    // the grouping: every further key, and a first key with few values, makes the database's
+    // sort of the lines dearer. Returned empties, the usual line, are tested first. A missing
+    // quantity or price gives no amount (the line adds nothing, as 0 would); a missing rate
+    // counts as 0 %.
+    const QString code = QStringLiteral("CASE v.PLU WHEN ? THEN 3 WHEN ? THEN 1 WHEN ? THEN 1"
+                                        " WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 2 WHEN ? THEN 2"
+                                        " ELSE 0 END"
                                         " + CASE WHEN v.Storno <> 0 THEN 4 ELSE 0 END"
                                         " + 8 * (%1)")
                              .arg(flagsSql);
     const QString sql =
-        QStringLiteral("SELECT v.ProdTax, %1, v.PRODVOL * v.ProdPrice, Count(*), Sum(v.PRODVOL)"
+        QStringLiteral("SELECT v.PRODVOL * v.ProdPrice, v.ProdTax, %1, Count(*), Sum(v.PRODVOL)"
                        " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
                        " WHERE %2 GROUP BY 1, 2, 3")
             .arg(code, whereSql);
-    QVariantList args;
+    QVariantList args{kEmpties};
     for (const QString& v : kVoucher)
         args << v;
     for (const QString& v : kDiscount)
         args << v;
-    args << kEmpties;
     args << flagsArgs << whereArgs;
 
     bool ok = false;
     QSqlQuery query = Sql::exec(db, sql, args, &ok);
     while (ok && query.next()) {
         Group g;
-        g.rate = query.value(0).toDouble();
-        const int c = query.value(1).toInt();
+        g.amount = query.value(0).toDouble();
+        g.rate = query.value(1).toDouble();
+        const int c = query.value(2).toInt();
         g.kind = Kind(c & 3);
         g.voided = (c & 4) != 0;
         g.flags = c >> 3;
-        g.amount = query.value(2).toDouble();
         g.lines = query.value(3).toLongLong();
         g.quantity = query.value(4).toDouble();
         out->append(g);

@@ -39,12 +39,11 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     const QString from = DateFormats::toDb(start);
     const QString to = DateFormats::toDb(end);
 
-    // One pass over the period's lines. Flags: 1 cash-in or cash-out receipt, 2 line with a
-    // name.
+    // One pass over the period's lines. Flags: 1 cash-in or cash-out receipt (a missing mark
+    // is none), 2 line with a name.
     QList<LineGroups::Group> groups;
     LineGroups::read(db,
-                     QStringLiteral("CASE WHEN COALESCE(b.Eingabe, 0) <> 0"
-                                    " OR COALESCE(b.Ausgabe, 0) <> 0 THEN 1 ELSE 0 END"
+                     QStringLiteral("CASE WHEN b.Eingabe <> 0 OR b.Ausgabe <> 0 THEN 1 ELSE 0 END"
                                     " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
                      {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"),
                      {from, to}, &groups);

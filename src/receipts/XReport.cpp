@@ -43,28 +43,28 @@ XReport XReport::compute(const QSqlDatabase& db, const QString& operatorId, cons
     const QString from = DateFormats::toDb(start);
     const QString to = DateFormats::toDb(end);
 
-    // One pass over the operator's lines that either belong to an unclosed receipt (the sums)
-    // or to a receipt of the period (the rate rows). Flags: 1 unclosed receipt, 2 cash-in or
-    // cash-out receipt, 4 receipt in the period.
+    // One pass over the operator's sales lines (cash-in and cash-out receipts add nothing) that
+    // either belong to an unclosed receipt (the sums) or to a receipt of the period (the rate
+    // rows). Flags: 1 unclosed receipt, 4 receipt in the period.
     QList<LineGroups::Group> groups;
-    LineGroups::read(db,
-                     QStringLiteral("CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END"
-                                    " + CASE WHEN COALESCE(b.Eingabe, 0) <> 0"
-                                    " OR COALESCE(b.Ausgabe, 0) <> 0 THEN 2 ELSE 0 END"
-                                    " + CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 4 ELSE 0 END"),
-                     {from, to},
-                     QStringLiteral("b.PersonalID = ? AND (b.Zabschlag = 0"
-                                    " OR (b.Datum >= ? AND b.Datum < ?))"),
-                     {operatorId, from, to}, &groups);
+    LineGroups::read(
+        db,
+        QStringLiteral("CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END"
+                       " + CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 4 ELSE 0 END"),
+        {from, to},
+        QStringLiteral("b.PersonalID = ? AND (b.Zabschlag = 0"
+                       " OR (b.Datum >= ? AND b.Datum < ?))"
+                       " AND COALESCE(b.Eingabe, 0) = 0 AND COALESCE(b.Ausgabe, 0) = 0"),
+        {operatorId, from, to}, &groups);
     QList<double> rates;
     for (const LineGroups::Group& g : groups)
-        if ((g.flags & 4) && !(g.flags & 2) && !rates.contains(g.rate))
+        if ((g.flags & 4) && !rates.contains(g.rate))
             rates.append(g.rate);
     std::sort(rates.begin(), rates.end());
     for (double rate : rates)
         r.m_totals.addRate(rate);
     for (const LineGroups::Group& g : groups)
-        if ((g.flags & 1) && !(g.flags & 2))
+        if (g.flags & 1)
             r.m_totals.add(g);
 
     r.m_receipts = Sql::scalar(db,
