@@ -156,8 +156,10 @@ int main(int argc, char* argv[]) {
     const int reps = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 30;
 
     QTemporaryDir dir;
-    // LEERGUT_BENCH_KEEP=1 keeps the filled home folder for a look at the query plans.
-    if (qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP")) {
+    // LEERGUT_BENCH_KEEP=1 keeps the filled home folder (and the PostgreSQL schema) for a look
+    // at the query plans.
+    const bool keep = qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP");
+    if (keep) {
         dir.setAutoRemove(false);
         out << "home folder " << dir.path() << Qt::endl;
     }
@@ -189,8 +191,9 @@ int main(int argc, char* argv[]) {
         return 1;
     QSqlDatabase db = database.main();
 
-    // The floor's best index: the open receipts of one operator found directly.
-    run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS bench_best_z_op ON TBL_BESTELLUNGEN "
+    // The floor's best index: the open receipts of one operator found directly. The schema has
+    // it under this name; a schema without it gets it here, for this copy only.
+    run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_z_op ON TBL_BESTELLUNGEN "
                            "(Zabschlag, PersonalID)"));
     run(db, QStringLiteral("ANALYZE"));
 
@@ -264,7 +267,9 @@ int main(int argc, char* argv[]) {
         << " net; floor " << QString::number(of.gross, 'f', 6) << " gross, "
         << QString::number(of.net, 'f', 6) << " net" << Qt::endl;
     out << "stock: " << stockTotal << " (floor " << stockFloorTotal << ")" << Qt::endl;
-    if (database.engine() == Database::Engine::Odbc)
+    if (database.engine() == Database::Engine::Odbc && keep)
+        out << "schema bench_reports_" << app.applicationPid() << " kept" << Qt::endl;
+    else if (database.engine() == Database::Engine::Odbc)
         run(db, QStringLiteral("DROP SCHEMA bench_reports_%1 CASCADE").arg(app.applicationPid()));
     return 0;
 }

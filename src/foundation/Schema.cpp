@@ -328,7 +328,11 @@ QStringList businessIndexes() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_nr ON TBL_BESTELLUNGEN (Rechnungsnr)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS ix_best_z ON TBL_BESTELLUNGEN (Zabschlag, Datum)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_leergut_pf ON tbl_leergut (Pf_ID)")};
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_leergut_pf ON tbl_leergut (Pf_ID)"),
+        // The X report: one operator's unclosed receipts, and the receipts of a period.
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ix_best_z_op ON TBL_BESTELLUNGEN (Zabschlag, PersonalID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_datum ON TBL_BESTELLUNGEN (Datum)")};
 }
 
 // A fingerprint of every table and index statement. A database that carries the current one

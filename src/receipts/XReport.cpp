@@ -45,17 +45,18 @@ XReport XReport::compute(const QSqlDatabase& db, const QString& operatorId, cons
 
     // One pass over the operator's sales lines (cash-in and cash-out receipts add nothing) that
     // either belong to an unclosed receipt (the sums) or to a receipt of the period (the rate
-    // rows). Flags: 1 unclosed receipt, 4 receipt in the period.
+    // rows). Flags: 1 unclosed receipt, 4 receipt in the period. The marks are tested without
+    // COALESCE, so that PostgreSQL estimates the receipts well and adds the lines up by hashing.
     QList<LineGroups::Group> groups;
-    LineGroups::read(
-        db,
-        QStringLiteral("CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END"
-                       " + CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 4 ELSE 0 END"),
-        {from, to},
-        QStringLiteral("b.PersonalID = ? AND (b.Zabschlag = 0"
-                       " OR (b.Datum >= ? AND b.Datum < ?))"
-                       " AND COALESCE(b.Eingabe, 0) = 0 AND COALESCE(b.Ausgabe, 0) = 0"),
-        {operatorId, from, to}, &groups);
+    LineGroups::read(db,
+                     QStringLiteral("CASE WHEN b.Zabschlag = 0 THEN 1 ELSE 0 END"
+                                    " + CASE WHEN b.Datum >= ? AND b.Datum < ? THEN 4 ELSE 0 END"),
+                     {from, to},
+                     QStringLiteral("b.PersonalID = ? AND (b.Zabschlag = 0"
+                                    " OR (b.Datum >= ? AND b.Datum < ?))"
+                                    " AND (b.Eingabe = 0 OR b.Eingabe IS NULL)"
+                                    " AND (b.Ausgabe = 0 OR b.Ausgabe IS NULL)"),
+                     {operatorId, from, to}, &groups);
     QList<double> rates;
     for (const LineGroups::Group& g : groups)
         if ((g.flags & 4) && !rates.contains(g.rate))
