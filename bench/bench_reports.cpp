@@ -108,8 +108,10 @@ bool fill(Database& database) {
         return false;
     if (!database.commit())
         return false;
+    // Statistics as a database in use has them; on PostgreSQL also the visibility map that
+    // autovacuum keeps, without which no index can answer a query alone.
     run(db, database.engine() == Database::Engine::SQLite ? QStringLiteral("ANALYZE")
-                                                          : QStringLiteral("ANALYZE"));
+                                                          : QStringLiteral("VACUUM ANALYZE"));
     out << "filled in " << timer.elapsed() / 1000.0 << " s: "
         << Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM TBL_BESTELLUNGEN")).toLongLong()
         << " receipts, "

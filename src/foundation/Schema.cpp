@@ -328,7 +328,9 @@ QStringList businessIndexes() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_best_nr ON TBL_BESTELLUNGEN (Rechnungsnr)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS ix_best_z ON TBL_BESTELLUNGEN (Zabschlag, Datum)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_leergut_pf ON tbl_leergut (Pf_ID)"),
+        // The empties stock per deposit kind, read from the index alone.
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ix_leergut_pf_menge ON tbl_leergut (Pf_ID, Lg_menge)"),
         // The X report: one operator's unclosed receipts, and the receipts of a period.
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS ix_best_z_op ON TBL_BESTELLUNGEN (Zabschlag, PersonalID)"),
