@@ -268,7 +268,8 @@ int main(int argc, char* argv[]) {
     out << "overview: " << o.totals().grossCents() << " cents gross, " << o.totals().netCents()
         << " net; floor " << QString::number(of.gross, 'f', 6) << " gross, "
         << QString::number(of.net, 'f', 6) << " net" << Qt::endl;
-    out << "stock: " << stockTotal << " (floor " << stockFloorTotal << ")" << Qt::endl;
+    out << "stock: " << QString::number(stockTotal, 'f', 3) << " (floor "
+        << QString::number(stockFloorTotal, 'f', 3) << ")" << Qt::endl;
     if (database.engine() == Database::Engine::Odbc && keep)
         out << "schema bench_reports_" << app.applicationPid() << " kept" << Qt::endl;
     else if (database.engine() == Database::Engine::Odbc)
