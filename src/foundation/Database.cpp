@@ -34,16 +34,6 @@ void dropConnection(QString& name) {
     QSqlDatabase::removeDatabase(name);
     name.clear();
 }
-
-bool execAll(const QSqlDatabase& db, const QStringList& statements) {
-    for (const QString& s : statements) {
-        bool ok = false;
-        Sql::exec(db, s, {}, &ok);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 Database::Database(SettingsStore& settings, const Clock& clock)
@@ -166,8 +156,8 @@ bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const
         db.close();
         return false;
     }
-    if (!execAll(db, {QStringLiteral("PRAGMA journal_mode=WAL"),
-                      QStringLiteral("PRAGMA synchronous=FULL")})) {
+    if (!Sql::execAll(db, {QStringLiteral("PRAGMA journal_mode=WAL"),
+                           QStringLiteral("PRAGMA synchronous=FULL")})) {
         m_lastError = QStringLiteral("'%1' ist keine gültige Datenbank.").arg(path);
         db.close();
         return false;
@@ -217,8 +207,8 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
             m_lastError = QStringLiteral("Die ODBC-Datenquelle '%1' kann nicht geöffnet werden: %2")
                               .arg(dsn, db.lastError().text());
         } else if (!m_odbcSchema.isEmpty() &&
-                   !execAll(db, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + m_odbcSchema,
-                                 QStringLiteral("SET search_path TO ") + m_odbcSchema})) {
+                   !Sql::execAll(db, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + m_odbcSchema,
+                                      QStringLiteral("SET search_path TO ") + m_odbcSchema})) {
             m_lastError = db.lastError().text();
         } else if (!Schema::createBusiness(db, Schema::Engine::PostgreSQL)) {
             m_lastError = QStringLiteral("Die Tabellen der Kasse konnten in der Datenquelle '%1' "

@@ -268,16 +268,6 @@ bool Schema::hasBusinessSchema(const QSqlDatabase& db) {
 }
 
 namespace {
-bool runAll(QSqlDatabase& db, const QStringList& statements) {
-    for (const QString& s : statements) {
-        bool ok = false;
-        Sql::exec(db, s, {}, &ok);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 QStringList existingColumns(const QSqlDatabase& db, Schema::Engine engine, const QString& table) {
     QStringList names;
     bool ok = false;
@@ -361,8 +351,8 @@ bool Schema::createBusiness(QSqlDatabase& db, Engine engine) {
     if (!db.transaction())
         return false;
     const QStringList tables = businessTables(engine);
-    bool ok = runAll(db, tables) && (fresh || addMissingColumns(db, engine, tables)) &&
-              runAll(db, businessIndexes());
+    bool ok = Sql::execAll(db, tables) && (fresh || addMissingColumns(db, engine, tables)) &&
+              Sql::execAll(db, businessIndexes());
     if (ok && fresh)
         ok = FirstStartData::insert(db);
     if (ok) {
@@ -380,5 +370,5 @@ bool Schema::createBusiness(QSqlDatabase& db, Engine engine) {
 }
 
 bool Schema::createProtocol(QSqlDatabase& db, Engine engine) {
-    return runAll(db, protocolTables(engine));
+    return Sql::execAll(db, protocolTables(engine));
 }

@@ -66,3 +66,13 @@ bool Sql::insertRow(const QSqlDatabase& db, const QString& table, const Columns&
 QString Sql::errorText(const QSqlQuery& q) {
     return q.lastError().text();
 }
+
+bool Sql::execAll(const QSqlDatabase& db, const QStringList& statements) {
+    for (const QString& s : statements) {
+        bool ok = false;
+        exec(db, s, {}, &ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}

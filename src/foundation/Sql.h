@@ -15,6 +15,8 @@ using Columns = QList<QPair<QString, QVariant>>;
 // whether it ran; the query is returned positioned before the first row.
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {},
                bool* ok = nullptr);
+// Runs statements without values one after the other; stops at the first that fails (false).
+bool execAll(const QSqlDatabase& db, const QStringList& statements);
 // First column of the first row, or fallback when there is no row or the statement fails.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {},
                 const QVariant& fallback = {});
