@@ -3,6 +3,13 @@
 #include <QStringList>
 #include <cups/cups.h>
 
+CupsQueueSink::CupsQueueSink(const QString& name) {
+    // Queue names cannot contain "/", so the first one separates an instance.
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    m_queue = slash < 0 ? name : name.left(slash);
+    m_instance = slash < 0 ? QString() : name.mid(slash + 1);
+}
+
 CupsQueueSink::~CupsQueueSink() {
     if (m_job != 0 && !m_started)
         cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queue.toUtf8().constData(), m_job, 0);
@@ -10,7 +17,11 @@ CupsQueueSink::~CupsQueueSink() {
 
 bool CupsQueueSink::open(const QString& documentName) {
     const QByteArray queue = m_queue.toUtf8();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    const QByteArray instance = m_instance.toUtf8();
+    if (queue.isEmpty())
+        return false;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
     if (!dest)
         return false;
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);

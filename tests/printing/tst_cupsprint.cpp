@@ -5,9 +5,11 @@
 #include "TestHome.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <cups/cups.h>
@@ -19,6 +21,8 @@ class TstCupsPrint : public QObject {
 
     QString m_queue;
     QString m_out;
+    QTemporaryDir m_home;
+    QByteArray m_oldHome;
 
     qint64 outSize() const { return QFileInfo(m_out).size(); }
     // The bytes that arrive at the printer after offset, waiting until `expected` bytes are
@@ -48,7 +52,16 @@ private slots:
         m_out = qEnvironmentVariable("LEERGUT_TEST_CUPS_OUT");
         if (m_queue.isEmpty() || m_out.isEmpty())
             QSKIP("no test CUPS scheduler (run through scripts/test)");
+        // An instance of the queue, as a user defines it with lpoptions; libcups reads the
+        // file from HOME on its first call, so this comes before any other.
+        QVERIFY(m_home.isValid());
+        QVERIFY(QDir(m_home.path()).mkpath(".cups"));
+        QVERIFY(FileUtil::writeFileAtomically(m_home.filePath(".cups/lpoptions"),
+                                              "Dest " + m_queue.toUtf8() + "/kopie copies=2\n"));
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
     }
+    void cleanupTestCase() { qputenv("HOME", m_oldHome); }
 
     void queueIsListed() { QVERIFY(RawSink::printerNames().contains(m_queue)); }
 
@@ -86,6 +99,26 @@ private slots:
         QCOMPARE(printer.PrintReceipt(h, {r}, 1), ReceiptPrinter::Outcome::Printed);
         QCOMPARE(arrived(offset, expected.size()), expected);
         QVERIFY(t.prompts.asked.isEmpty());
+    }
+
+    // An instance is listed with the queues; printing to it reaches the instance's queue with
+    // the bytes unchanged and once only: its copies option must never double a voucher.
+    void instanceOfAQueue() {
+        const QString instance = m_queue + "/kopie";
+        QVERIFY(RawSink::printerNames().contains(instance));
+        TestHome t;
+        QVERIFY(t.ok());
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", instance);
+        ReceiptHead h;
+        h.number = "00012";
+        h.barcodeDigits = "290001200250";
+        ReceiptPrinter printer(t.session);
+        const QByteArray receipt = printer.buildDocument(h, {}, 1, false);
+        const qint64 offset = outSize();
+        QCOMPARE(printer.PrintReceipt(h, {}, 1), ReceiptPrinter::Outcome::Printed);
+        QVERIFY(t.prompts.asked.isEmpty());
+        QVERIFY(SendRawJob(m_queue, "-ende-")); // jobs of one queue arrive in order
+        QCOMPARE(arrived(offset, receipt.size() + 6), receipt + "-ende-");
     }
 
     void missingQueue() {
