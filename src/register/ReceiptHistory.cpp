@@ -262,6 +262,10 @@ void ReceiptHistory::showDetails(const QString& key, bool byNumber) {
     const ReceiptHeadRecord head = loader.loadReceiptHead(key, byNumber);
     if (!head.found || head.id.isEmpty())
         return;
+    // Without the right to see every operator's receipts, another operator's receipt counts
+    // as not found: its details are not shown and it cannot be printed again from here.
+    if (head.operatorId.trimmed() != m_session.operatorId.trimmed() && !canSeeAllOperators())
+        return;
     m_lines = loader.loadReceiptLines(head.id);
     if (m_lines.isEmpty()) {
         m_detailsVisible = false;

@@ -14,7 +14,7 @@ struct Session;
 // voucher barcode; shows the details and lines of one receipt and prints copies of it.
 //
 // Operators with the right UserSetting16 see the receipts of every operator of this register,
-// all others only their own.
+// all others only their own: in the list, in the details and for printing copies.
 class ReceiptHistory {
 public:
     // Prints a copy of the stored receipt with this number on one printer slot; the barcode
@@ -62,7 +62,8 @@ public:
     // A date picked in the calendar for "von" (from = true) or "bis".
     void pickDate(bool from, const QDate& date);
 
-    // Details of a receipt (by number, or by the key of a list row).
+    // Details of a receipt (by number, or by the key of a list row). A number that matches no
+    // receipt the operator may see leaves the details as they were.
     void showDetails(const QString& key, bool byNumber);
     void showRow(int row);
 

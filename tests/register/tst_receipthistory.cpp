@@ -166,6 +166,24 @@ private slots:
         QVERIFY(isNoData(h.receipts()));
         QVERIFY(h.searchDates("01.01.2025", ""));
         QVERIFY(isNoData(h.receipts()));
+
+        // Nor are another operator's receipt details shown or printed again, whether its
+        // number is typed or scanned; the operator's own receipt still is.
+        QStringList printed;
+        h.setReprinter([&](const QString& number, int, const QString&) { printed << number; });
+        h.open();
+        QVERIFY(h.search("00003", ""));
+        QVERIFY(h.lines().isEmpty());
+        QVERIFY(h.details().number != "00003");
+        QCOMPARE(h.reprint(), 0);
+        QVERIFY(h.scan("2900003001000"));
+        QVERIFY(h.lines().isEmpty());
+        QCOMPARE(h.reprint(), 0);
+        QVERIFY(printed.isEmpty());
+        QVERIFY(h.search("00002", ""));
+        QCOMPARE(h.details().number, QString("00002"));
+        QCOMPARE(h.reprint(), 1);
+        QCOMPARE(printed, QStringList({"00002"}));
     }
 
     void invertedDatesAndEmptyBoxes() {
