@@ -95,8 +95,8 @@ bool ReceiptInProgress::refuseBookedReceipt() {
     m_session.prompts->inform(
         kInfo,
         QStringLiteral("Der Bon %1 ist bereits gebucht, aber noch nicht abgeschlossen.\n"
-                       "Bitte drücken Sie \"Bon drucken\", um ihn abzuschließen; danach "
-                       "können Sie neue Positionen erfassen.")
+                       "Mit \"Bon drucken\" wird er gedruckt und abgeschlossen; danach können "
+                       "Sie neue Positionen erfassen.")
             .arg(booked.receiptNumber),
         PromptService::Icon::Warning);
     return true;
