@@ -330,30 +330,11 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
     }
 
     // A receipt in progress that was booked before is not booked again.
-    if (inProgress != 0) {
-        const QString booked =
-            Sql::scalar(db, QStringLiteral("SELECT O_TEXT FROM TBL_ORDERS WHERE OID = ?"),
-                        {inProgress})
-                .toString()
-                .trimmed();
-        if (!booked.isEmpty()) {
-            QSqlQuery q = Sql::exec(db,
-                                    QStringLiteral("SELECT ID, Summe, TischText FROM "
-                                                   "TBL_BESTELLUNGEN WHERE Rechnungsnr = ? "
-                                                   "ORDER BY ID DESC"),
-                                    {booked});
-            if (q.next()) {
-                r.ok = true;
-                r.alreadyBooked = true;
-                r.receiptNumber = booked;
-                r.headId = q.value(0).toLongLong();
-                r.totalCents = Money::toCents(q.value(1).toDouble());
-                r.voucherCode = q.value(2).toString();
-                r.message.clear();
-                return r;
-            }
-            // The mark names no stored receipt: book the lines as usual.
-        }
+    if (inProgress != 0 && bookedReceipt(db, inProgress, &r)) {
+        r.ok = true;
+        r.alreadyBooked = true;
+        r.message.clear();
+        return r;
     }
 
     QString number = givenNumber.trimmed();
@@ -567,6 +548,30 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         m_session.protocol->write(QStringLiteral("Bon buchen: %1| Summe: %2")
                                       .arg(number, Money::formatCents(totalCents)));
     return r;
+}
+
+bool ReceiptBooking::bookedReceipt(const QSqlDatabase& db, qint64 receiptInProgress,
+                                   BookingResult* booked) {
+    if (receiptInProgress == 0)
+        return false;
+    const QString number =
+        Sql::scalar(db, QStringLiteral("SELECT O_TEXT FROM TBL_ORDERS WHERE OID = ?"),
+                    {receiptInProgress})
+            .toString()
+            .trimmed();
+    if (number.isEmpty())
+        return false;
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("SELECT ID, Summe, TischText FROM TBL_BESTELLUNGEN "
+                                           "WHERE Rechnungsnr = ? ORDER BY ID DESC"),
+                            {number});
+    if (!q.next())
+        return false;
+    booked->receiptNumber = number;
+    booked->headId = q.value(0).toLongLong();
+    booked->totalCents = Money::toCents(q.value(1).toDouble());
+    booked->voucherCode = q.value(2).toString();
+    return true;
 }
 
 bool ReceiptBooking::clearReceiptInProgress() {

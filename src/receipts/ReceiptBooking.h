@@ -44,6 +44,13 @@ public:
                            qint32 customerId, double customerDiscount, double subtotalDiscount,
                            const QString& pickupDate, const LineList& lines);
 
+    // The receipt that a receipt in progress was booked as, while it has not been cleared yet
+    // (the program stopped after booking, or clearing failed): fills receiptNumber, headId,
+    // totalCents and voucherCode of booked. False when the receipt in progress is not marked
+    // or its mark names no stored receipt.
+    static bool bookedReceipt(const QSqlDatabase& db, qint64 receiptInProgress,
+                              BookingResult* booked);
+
     // ClearReceiptInProgress: deletes the lines of the operator's receipt in progress and its
     // TBL_ORDERS row and opens the next receipt in progress (Session::receiptInProgress).
     // Nothing happens when there is no receipt in progress. False when it failed (then nothing

@@ -87,6 +87,21 @@ void ReceiptInProgress::open() {
     refresh();
 }
 
+bool ReceiptInProgress::refuseBookedReceipt() {
+    BookingResult booked;
+    if (!ReceiptBooking::bookedReceipt(m_session.database->main(), receiptNumber(), &booked))
+        return false;
+    m_entry.clear();
+    m_session.prompts->inform(
+        kInfo,
+        QStringLiteral("Der Bon %1 ist bereits gebucht, aber noch nicht abgeschlossen.\n"
+                       "Mit \"Bon drucken\" wird er gedruckt und abgeschlossen; danach können "
+                       "Sie neue Positionen erfassen.")
+            .arg(booked.receiptNumber),
+        PromptService::Icon::Warning);
+    return true;
+}
+
 void ReceiptInProgress::resetCustomerValues() {
     m_customerNumber = 0;
     m_customerDiscount = 0;
@@ -177,6 +192,8 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
     const QSqlDatabase db = m_session.database->main();
     DepositKind kind;
     if (quantity < 1 || !DepositKinds::find(db, kindId, &kind))
+        return false;
+    if (refuseBookedReceipt())
         return false;
     const double price = Money::round2(kind.price);
     bool inserted = false;
@@ -269,6 +286,8 @@ void ReceiptInProgress::raiseQuantity() {
     const QString display = m_entry.text();
     if (isEmpty() || !hasSelection() || quantityKeysRefuse(m_selected.plu()))
         return;
+    if (refuseBookedReceipt())
+        return;
     m_keepSelection = true;
     const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
     const QSqlDatabase db = m_session.database->main();
@@ -319,6 +338,8 @@ void ReceiptInProgress::raiseQuantity() {
 void ReceiptInProgress::lowerQuantity() {
     m_entry.clear();
     if (isEmpty() || !hasSelection() || quantityKeysRefuse(m_selected.plu()))
+        return;
+    if (refuseBookedReceipt())
         return;
     // The selection stays on the line being lowered, so the key can be pressed again.
     m_keepSelection = true;
@@ -414,6 +435,8 @@ void ReceiptInProgress::deleteSelectedLine() {
         m_session.prompts->inform(kInfo, QStringLiteral("Rabatt kann nicht gelöscht werden."));
         return;
     }
+    if (!isEmpty() && refuseBookedReceipt())
+        return;
     const QSqlDatabase db = m_session.database->main();
     if (hasSelection() && isVoucher(plu)) {
         const int answer =
@@ -504,6 +527,8 @@ void ReceiptInProgress::deleteSelectedLine() {
 
 bool ReceiptInProgress::cancelReceipt() {
     if (isEmpty())
+        return false;
+    if (refuseBookedReceipt())
         return false;
     if (!m_session.prompts->confirm(
             kInfo, QStringLiteral("Wollen Sie wirklich die Transaktion abbrechen?"))) {

@@ -97,6 +97,10 @@ signals:
 
 private:
     void readSettings();
+    // True (and the operator is told) when the receipt in progress has already been booked
+    // and not yet cleared: its lines are those of the stored receipt and stay as they are
+    // until " Bon drucken" prints and clears it.
+    bool refuseBookedReceipt();
     void loadSelection(int row);
     void writeMonitoring(int mode, const QString& name, double amount, double quantity);
     void rebookVoucher(const QString& code, qint64 lineId);

@@ -1,4 +1,6 @@
+#include "Money.h"
 #include "OperatorCode.h"
+#include "ReceiptBooking.h"
 #include "ReceiptCompletion.h"
 #include "ReceiptHistoryWindow.h"
 #include "ReceiptInProgress.h"
@@ -286,6 +288,74 @@ private slots:
         QCOMPARE(till.receipt().lines().size(), 2);
         QCOMPARE(till.total(), QString("0,33"));
         QCOMPARE(completed.count(), 0);
+    }
+
+    // The program stopped after the receipt was booked and before it was cleared; after the
+    // restart the register shows the booked lines again. Whatever the operator then does, the
+    // receipt printed is the booked one and carries the total the register shows: no line is
+    // dropped, no amount paid out that is not shown, the same empties are not booked twice.
+    void bookedReceiptAfterRestart_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("action");
+        for (const QString& e : TestHome::engines())
+            for (const char* a : {"deposit", "plus", "minus", "delete", "cancel"})
+                QTest::newRow(qPrintable(e + ": " + a)) << e << QString(a);
+    }
+    void bookedReceiptAfterRestart() {
+        QFETCH(QString, engine);
+        QFETCH(QString, action);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + t.path("data/bon.prn"));
+        auto till = std::make_unique<Till>(t);
+        till->keys({"2", "X"});
+        till->deposit(kEinweg025Button);
+        QCOMPARE(till->total(), QString("0,50"));
+        SaleDetails sale;
+        sale.operatorId = t.session.operatorId;
+        sale.voucherCode = [](const QString& n) { return "29" + n + "00050"; };
+        QVERIFY(ReceiptBooking(t.session).bookReceipt(till->receipt().lines(), sale).ok);
+
+        till.reset(); // the program stops here and is started again
+        till = std::make_unique<Till>(t);
+        QCOMPARE(till->total(), QString("0,50"));
+        if (action == "deposit") {
+            till->deposit(kMehrweg008Button);
+        } else if (action == "plus") {
+            till->press("cmdPlus");
+        } else if (action == "minus") {
+            till->press("cmdMinus");
+        } else if (action == "delete") {
+            // The operator corrects the receipt: another kind instead of the booked one.
+            till->press("cmdArtLoeschen");
+            till->deposit(kMehrweg008Button);
+        } else {
+            // The operator discards the receipt and enters the same empties again.
+            till->press("cmdAbbrechen");
+            till->keys({"2", "X"});
+            till->deposit(kEinweg025Button);
+        }
+        const QString shown = till->total();
+        double shownEuros = 0;
+        QVERIFY(Money::parse(shown, &shownEuros));
+
+        ReceiptCompletion completion(t.session, till->receipt());
+        const ReceiptCompletion::Outcome o = completion.complete();
+        QCOMPARE(o.result, ReceiptCompletion::Result::Completed);
+        QCOMPARE(o.receiptNumber, QString("00001"));
+        QCOMPARE(till->count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
+        QCOMPARE(Money::format(
+                     Sql::scalar(t.db->main(), "SELECT Summe FROM TBL_BESTELLUNGEN").toDouble()),
+                 shown);
+        QCOMPARE(o.voucherCode.right(5).toLongLong(), Money::toCents(shownEuros));
+        QCOMPARE(till->count("SELECT Count(*) FROM TBL_TEMP"), 0);
+        QVERIFY(t.prompts.askedContaining("bereits gebucht"));
+
+        // Then the register goes on as usual.
+        till->deposit(kMehrweg008Button);
+        const ReceiptCompletion::Outcome next = completion.complete();
+        QCOMPARE(next.receiptNumber, QString("00002"));
+        QCOMPARE(next.voucherCode, QString("290000200008"));
     }
 };
 
