@@ -97,6 +97,10 @@ void TstOfficeWindow::menuAndFirstChild() {
     QCOMPARE(w.currentChildCode(), 40);
     QVERIFY(qobject_cast<TakingsOverviewWindow*>(w.currentChild()));
     QCOMPARE(w.findChild<QLabel*>("StatusBar1Panel2")->text(), QStringLiteral(" Kassensturz"));
+    // No label of the figures is cut off.
+    const auto* figures = w.currentChild()->findChild<QTreeWidget*>("lvStat1");
+    QVERIFY(figures->columnWidth(0) >=
+            figures->fontMetrics().horizontalAdvance("Anzahl der verkauften Waren:"));
     QVERIFY(entry(w, "mnuStart")->isEnabled());
     QVERIFY(!entry(w, "mnuKJ")->isEnabled());
     QVERIFY(!entry(w, "mnuPersonal")->isEnabled());

@@ -1,6 +1,7 @@
 #include "TakingsOverviewWindow.h"
 
 #include "Clock.h"
+#include "ReportListWidget.h"
 #include "ReportPrinter.h"
 #include "Session.h"
 #include "SettingsStore.h"
@@ -8,11 +9,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -72,22 +71,11 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     leftLayout->addWidget(
         printIcon("ImageUserStatPrint11", QStringLiteral("Gesamt - Abrechnung drucken")), 0,
         Qt::AlignRight);
-    m_figures = new QTreeWidget(left);
+    m_figures = new ReportListWidget(
+        {{QString(), 2400, Qt::AlignLeft}, {QString(), 1400, Qt::AlignRight}}, false, left);
     m_figures->setObjectName(QStringLiteral("lvStat1"));
     m_figures->setAccessibleName(QStringLiteral("Gesamt - Abrechnung"));
-    m_figures->setColumnCount(2);
-    m_figures->setHeaderHidden(true);
-    m_figures->setRootIsDecorated(false);
-    m_figures->setColumnWidth(0, px(2400));
-    m_figures->setColumnWidth(1, px(1400));
-    for (const ReportRow& row : m_overview.figureRows(currency)) {
-        auto* item = new QTreeWidgetItem(m_figures, QStringList{row.text, row.cell(1)});
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    m_figures->setCurrentItem(nullptr);
-    // The designed width, wider where the system's type needs it: no label is ever cut.
-    m_figures->resizeColumnToContents(0);
-    m_figures->setColumnWidth(0, std::max(px(2400), m_figures->columnWidth(0) + 12));
+    m_figures->setRows(m_overview.figureRows(currency));
     leftLayout->addWidget(m_figures);
     grid->addWidget(left, px(2400 + 1400 + 400));
 
@@ -98,25 +86,15 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     rightLayout->addWidget(
         printIcon("ImageUserStatPrint21", QStringLiteral("Leergut - Abrechnung drucken")), 0,
         Qt::AlignRight);
-    m_stock = new QTreeWidget(right);
+    // Column 0 holds the deposit kind's key and is not shown.
+    m_stock = new ReportListWidget({{QString(), 0, Qt::AlignLeft},
+                                    {QStringLiteral("Name"), 2660, Qt::AlignLeft},
+                                    {QStringLiteral("Preis"), 700, Qt::AlignRight},
+                                    {QStringLiteral("Bestand"), 850, Qt::AlignCenter}},
+                                   true, right);
     m_stock->setObjectName(QStringLiteral("lvStat2"));
     m_stock->setAccessibleName(QStringLiteral("Leergut - Abrechnung"));
-    m_stock->setColumnCount(4);
-    m_stock->setHeaderLabels(
-        {QString(), QStringLiteral("Name"), QStringLiteral("Preis"), QStringLiteral("Bestand")});
-    m_stock->setRootIsDecorated(false);
-    m_stock->setColumnHidden(0, true);
-    m_stock->setColumnWidth(1, px(2660));
-    m_stock->setColumnWidth(2, px(700));
-    m_stock->setColumnWidth(3, px(850));
-    m_stock->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    m_stock->headerItem()->setTextAlignment(3, Qt::AlignCenter);
-    for (const ReportRow& row : m_overview.stockReportRows()) {
-        auto* item = new QTreeWidgetItem(
-            m_stock, QStringList{row.text, row.cell(1), row.cell(2), row.cell(3)});
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(3, Qt::AlignCenter);
-    }
+    m_stock->setRows(m_overview.stockReportRows());
     rightLayout->addWidget(m_stock);
     grid->addWidget(right, px(2660 + 700 + 850 + 400));
     outer->addWidget(panel, 1);
@@ -140,26 +118,16 @@ QToolButton* TakingsOverviewWindow::printIcon(const char* name, const QString& a
 }
 
 void TakingsOverviewWindow::printFigures() {
-    ReportRows rows;
-    for (int i = 0; i < m_figures->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_figures->topLevelItem(i);
-        rows.append(ReportRow{item->text(0), {item->text(1)}});
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReportPrinter(m_session).PrintStatisticsReport(QStringLiteral("X-Abschlag"), rows,
+    ReportPrinter(m_session).PrintStatisticsReport(QStringLiteral("X-Abschlag"), m_figures->rows(),
                                                    QStringLiteral("BonPrinter"), 0);
     QApplication::restoreOverrideCursor();
 }
 
 void TakingsOverviewWindow::printStock() {
-    ReportRows rows;
-    for (int i = 0; i < m_stock->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_stock->topLevelItem(i);
-        rows.append(ReportRow{item->text(0), {item->text(1), item->text(2), item->text(3)}});
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReportPrinter(m_session).PrintColumnReport(QStringLiteral("Leergut-Abrechnung"), rows,
-                                               QStringLiteral("BonPrinter"), 0,
+    ReportPrinter(m_session).PrintColumnReport(QStringLiteral("Leergut-Abrechnung"),
+                                               m_stock->rows(), QStringLiteral("BonPrinter"), 0,
                                                QStringLiteral("25l|8r|8r"));
     QApplication::restoreOverrideCursor();
 }

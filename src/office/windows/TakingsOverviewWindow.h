@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QLabel;
-class QTreeWidget;
+class ReportListWidget;
 class QToolButton;
 struct Session;
 
@@ -28,6 +28,6 @@ private:
     Session& m_session;
     TakingsOverview m_overview;
     QLabel* m_date = nullptr;
-    QTreeWidget* m_figures = nullptr;
-    QTreeWidget* m_stock = nullptr;
+    ReportListWidget* m_figures = nullptr;
+    ReportListWidget* m_stock = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "XReportPanel.h"
 
 #include "Database.h"
+#include "ReportListWidget.h"
 #include "ReportPrinter.h"
 #include "Session.h"
 #include "SettingsStore.h"
@@ -8,18 +9,10 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-constexpr int px(int twips) {
-    return twips / 15;
-}
-} // namespace
 
 XReportPanel::XReportPanel(Session& session, QWidget* parent) : QFrame(parent), m_session(session) {
     setObjectName(QStringLiteral("picXab"));
@@ -38,14 +31,10 @@ XReportPanel::XReportPanel(Session& session, QWidget* parent) : QFrame(parent), 
     title->setFont(f);
     layout->addWidget(title);
 
-    m_list = new QTreeWidget(this);
+    m_list = new ReportListWidget(
+        {{QString(), 2700, Qt::AlignLeft}, {QString(), 1700, Qt::AlignRight}}, false, this);
     m_list->setObjectName(QStringLiteral("lvStat1"));
     m_list->setAccessibleName(QStringLiteral("X-Abschlag"));
-    m_list->setColumnCount(2);
-    m_list->setHeaderHidden(true);
-    m_list->setRootIsDecorated(false);
-    m_list->setColumnWidth(0, px(2700));
-    m_list->setColumnWidth(1, px(1700));
     // Read at arm's length on the touch screen: larger type than the desktop default.
     QFont listFont = m_list->font();
     listFont.setPointSize(listFont.pointSize() + 3);
@@ -81,16 +70,7 @@ void XReportPanel::showXReport(const QString& operatorId) {
                                  ? m_session.settings->readConfigValue(QStringLiteral("GLOBAL"),
                                                                        QStringLiteral("smCurrency"))
                                  : QString();
-    m_list->clear();
-    for (const ReportRow& row : m_report.rows(currency)) {
-        auto* item = new QTreeWidgetItem(m_list, QStringList{row.text, row.cell(1)});
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    // The designed widths, wider where the larger type needs it: no label is ever cut.
-    m_list->resizeColumnToContents(0);
-    m_list->setColumnWidth(0, std::max(px(2700), m_list->columnWidth(0) + 12));
-    m_list->resizeColumnToContents(1);
-    m_list->setColumnWidth(1, std::max(px(1700), m_list->columnWidth(1) + 12));
+    m_list->setRows(m_report.rows(currency));
     m_list->setMinimumWidth(m_list->columnWidth(0) + m_list->columnWidth(1) + 24);
     adjustSize();
     if (QWidget* p = parentWidget())
@@ -101,12 +81,7 @@ void XReportPanel::showXReport(const QString& operatorId) {
 }
 
 ReportRows XReportPanel::rows() const {
-    ReportRows rows;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        rows.append(ReportRow{item->text(0), {item->text(1)}});
-    }
-    return rows;
+    return m_list->rows();
 }
 
 QString XReportPanel::operatorName(const QString& operatorId) const {

@@ -4,7 +4,7 @@
 #include <QFrame>
 
 class QPushButton;
-class QTreeWidget;
+class ReportListWidget;
 struct Session;
 
 // The X report panel "picXab" over the register: the signed-on operator's takings of the open
@@ -36,7 +36,7 @@ private:
     XReport m_report;
     QString m_operatorId;
     bool m_showsXReport = false;
-    QTreeWidget* m_list = nullptr;
+    ReportListWidget* m_list = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_cancel = nullptr;
 };
