@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -57,6 +58,8 @@ private slots:
     void suppliersStayLoaded();
     void kasseWithoutSignOff();
     void closeSignsOff();
+    void reconnect_data();
+    void reconnect();
     void overviewPrintsOnTheReceiptPrinter();
 };
 
@@ -261,6 +264,43 @@ void TstOfficeWindow::closeSignsOff() {
              1);
     QVERIFY(t.session.tse);
     QCOMPARE(t.session.tse->unloadCount(), 1);
+}
+
+void TstOfficeWindow::reconnect_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("database of this version") << "4.5.12" << false;
+    QTest::newRow("database of another version") << "4.4.1" << true;
+}
+
+void TstOfficeWindow::reconnect() {
+    QFETCH(QString, version);
+    QFETCH(bool, ends);
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    t.session.reconnect = 1;
+    bool ok = false;
+    Sql::exec(t.db->main(), "UPDATE TBL_CONFIG SET Value = ? WHERE Setting = ?",
+              {version, QStringLiteral("version")}, &ok);
+    QVERIFY(ok);
+    auto* w = new OfficeWindow(t.session, false);
+    QPointer<OfficeWindow> guard(w);
+    QSignalSpy endProgram(w, &OfficeWindow::endProgramRequested);
+    QSignalSpy closed(w, &OfficeWindow::officeClosed);
+    w->show();
+    // The program ends without anyone closing the empty office first.
+    if (ends)
+        QTRY_COMPARE(endProgram.count(), 1);
+    else
+        QTest::qWait(50);
+    QCOMPARE(endProgram.count(), ends ? 1 : 0);
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(t.prompts.askedContaining(QStringLiteral("ist unmöglich.")), ends);
+    if (!ends)
+        QCOMPARE(w->currentChildCode(), 40);
+    QVERIFY(t.db->isMainOpen());
+    delete guard.data();
 }
 
 void TstOfficeWindow::overviewPrintsOnTheReceiptPrinter() {

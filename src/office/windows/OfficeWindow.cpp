@@ -85,6 +85,9 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     if (m_opening.endProgram) {
         m_shell.setSwitching(true); // nothing to sign off: the program ends
         applyMenuState();
+        // Once whoever opened the office has shown it, close it: the close asks for the end
+        // of the program, so that no empty office is left waiting for a click.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
     if (m_opening.locked) {
