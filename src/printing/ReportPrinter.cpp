@@ -33,9 +33,9 @@ struct Column {
     bool left = false;
 };
 
-QList<Column> parseSpec(const QString& spec) {
+QList<Column> parseColumns(const QString& columnLayout) {
     QList<Column> columns;
-    for (const QString& entry : spec.split(QLatin1Char('|'))) {
+    for (const QString& entry : columnLayout.split(QLatin1Char('|'))) {
         Column c;
         if (!entry.isEmpty()) {
             bool ok = false;
@@ -66,8 +66,8 @@ QString ReportPrinter::statisticsLine(const ReportRow& row) {
     return line;
 }
 
-QString ReportPrinter::columnLine(const ReportRow& row, const QString& columnSpec) {
-    const QList<Column> columns = parseSpec(columnSpec);
+QString ReportPrinter::columnLine(const ReportRow& row, const QString& columnLayout) {
+    const QList<Column> columns = parseColumns(columnLayout);
     QString line;
     for (int i = 0; i < row.cells.size(); ++i) {
         const Column c = columns.value(i);
@@ -115,7 +115,7 @@ QByteArray ReportPrinter::statisticsDocument(const QString& title, const ReportR
 }
 
 QByteArray ReportPrinter::columnDocument(const QString& title, const ReportRows& rows,
-                                         int printMode, const QString& columnSpec) {
+                                         int printMode, const QString& columnLayout) {
     SettingsStore& settings = *m_session.settings;
     const PrinterSlot slot = LoadPrinterSlot(settings, 1);
     RawDocument doc(slot, CharSubstitutions::fromSettings(settings), m_session.trainingMode);
@@ -139,7 +139,7 @@ QByteArray ReportPrinter::columnDocument(const QString& title, const ReportRows&
     doc.align(0);
     doc.printMode(printMode);
     for (const ReportRow& row : rows)
-        doc.appendLineLf(columnLine(row, columnSpec));
+        doc.appendLineLf(columnLine(row, columnLayout));
     doc.banner();
     doc.printMode(0);
     doc.frameEnd();
@@ -268,8 +268,8 @@ ReportPrinter::Outcome ReportPrinter::PrintStatisticsReport(const QString& title
 ReportPrinter::Outcome ReportPrinter::PrintColumnReport(const QString& title,
                                                         const ReportRows& rows,
                                                         const QString& printerKey, int printMode,
-                                                        const QString& columnSpec) {
-    return send(printerKey, columnDocument(title, rows, printMode, columnSpec), true);
+                                                        const QString& columnLayout) {
+    return send(printerKey, columnDocument(title, rows, printMode, columnLayout), true);
 }
 
 ReportPrinter::Outcome ReportPrinter::PrintVoucherCopy(qint64 voucherId) {

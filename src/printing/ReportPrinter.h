@@ -29,11 +29,12 @@ public:
                                   const QString& printerKey = QStringLiteral("BonPrinter"),
                                   int printMode = 0);
     // A titled table of the cells 1.. of each row (the row's own text is not printed), laid
-    // out by a column specification such as "25l|8r|8r": per cell a width and "l" for left
+    // out by a column layout such as "25l|8r|8r": per cell a width and "l" for left
     // alignment (any other letter aligns right). Longer texts are cut; a cell without a
     // usable entry is left out.
     Outcome PrintColumnReport(const QString& title, const ReportRows& rows,
-                              const QString& printerKey, int printMode, const QString& columnSpec);
+                              const QString& printerKey, int printMode,
+                              const QString& columnLayout);
     // The copy of voucher GSID of TBL_GS with its value, texts, validity and EAN-13 barcode.
     // An unknown voucher prints with empty texts.
     Outcome PrintVoucherCopy(qint64 voucherId);
@@ -41,12 +42,12 @@ public:
     // The documents the calls above send.
     QByteArray statisticsDocument(const QString& title, const ReportRows& rows, int printMode);
     QByteArray columnDocument(const QString& title, const ReportRows& rows, int printMode,
-                              const QString& columnSpec);
+                              const QString& columnLayout);
     QByteArray voucherDocument(qint64 voucherId);
 
     // One row of each table as text, before special characters are mapped.
     static QString statisticsLine(const ReportRow& row);
-    static QString columnLine(const ReportRow& row, const QString& columnSpec);
+    static QString columnLine(const ReportRow& row, const QString& columnLayout);
 
 private:
     Outcome send(const QString& printerKey, const QByteArray& document, bool reportBlankName);

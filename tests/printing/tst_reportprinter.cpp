@@ -83,7 +83,7 @@ void TstReportPrinter::statisticsLine() {
 }
 
 void TstReportPrinter::columnLine_data() {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("columnLayout");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("line");
     QTest::newRow("25l|8r|8r") << "25l|8r|8r" << QStringList{"Kiste", "12", "36,00"}
@@ -97,10 +97,10 @@ void TstReportPrinter::columnLine_data() {
 }
 
 void TstReportPrinter::columnLine() {
-    QFETCH(QString, spec);
+    QFETCH(QString, columnLayout);
     QFETCH(QStringList, cells);
     QFETCH(QString, line);
-    QCOMPARE(ReportPrinter::columnLine(ReportRow{QStringLiteral("1"), cells}, spec), line);
+    QCOMPARE(ReportPrinter::columnLine(ReportRow{QStringLiteral("1"), cells}, columnLayout), line);
 }
 
 void TstReportPrinter::statisticsDocument() {
