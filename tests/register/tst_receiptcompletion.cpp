@@ -4,6 +4,7 @@
 #include "ReceiptCompletion.h"
 #include "ReceiptHistoryWindow.h"
 #include "ReceiptInProgress.h"
+#include "RegisterTill.h"
 #include "RegisterWindow.h"
 #include "TestHome.h"
 
@@ -21,42 +22,13 @@ constexpr int kMehrweg008Button = 0; // first-start kinds in ID order: 0,08 0,15
 constexpr int kEinweg025Button = 2;
 constexpr int kKasten310Button = 4;
 
-// The register of a signed-on operator, driven by its buttons.
-struct Till {
-    explicit Till(TestHome& t, const QString& code = "2000") : t(t) {
-        // Sign-on: the operator whose code this is.
-        const QSqlDatabase db = t.db->main();
-        t.session.operatorId =
-            Sql::scalar(db, "SELECT PersonalID FROM TBL_PERSONAL WHERE Password = ?",
-                        {OperatorCode::hashFor(db, code)})
-                .toString();
-        window = std::make_unique<RegisterWindow>(t.session);
-        window->resize(1024, 768);
-        window->show();
-    }
-    QPushButton* button(const QString& name) const {
-        auto* b = window->findChild<QPushButton*>(name);
-        if (!b)
-            qWarning("no button %s", qPrintable(name));
-        return b;
-    }
-    void press(const QString& name) const {
-        if (QPushButton* b = button(name))
-            b->click();
-    }
-    void keys(const QStringList& names) const {
-        for (const QString& k : names)
-            press("cmdKey" + k);
-    }
-    void deposit(int index) const { press(QString("cmdPfand%1").arg(index)); }
-    QString total() const { return window->findChild<QLabel*>("lblSumme")->text(); }
-    ReceiptInProgress& receipt() const { return window->receipt(); }
+// The register of the operator with this sign-on code.
+struct Till : RegisterTill {
+    explicit Till(TestHome& t, const QString& code = "2000")
+        : RegisterTill(t, operatorWithCode(t, code), {1024, 768}) {}
     qint64 count(const QString& sql, const QVariantList& args = {}) const {
         return Sql::scalar(t.db->main(), sql, args, -1).toLongLong();
     }
-
-    TestHome& t;
-    std::unique_ptr<RegisterWindow> window;
 };
 
 // Bytes a printer queue receives after `from`; waits up to 10 s for `until` to arrive.

@@ -1,5 +1,6 @@
 #include "LineListModel.h"
 #include "ReceiptInProgress.h"
+#include "RegisterTill.h"
 #include "RegisterWindow.h"
 #include "StoredReceipts.h"
 #include "TestHome.h"
@@ -22,34 +23,8 @@ constexpr int kEinweg025Button = 2; // first-start kinds in ID order: 0,08 0,15 
 constexpr int kMehrweg008Button = 0;
 constexpr int kKasten310Button = 4;
 
-struct Till {
-    explicit Till(TestHome& t, const QString& op = "2") {
-        t.session.operatorId = op;
-        window = std::make_unique<RegisterWindow>(t.session);
-        window->resize(800, 600);
-        window->show();
-    }
-    QPushButton* button(const QString& name) const {
-        auto* b = window->findChild<QPushButton*>(name);
-        if (!b)
-            qWarning("no button %s", qPrintable(name));
-        return b;
-    }
-    void press(const QString& name) const {
-        if (QPushButton* b = button(name))
-            b->click();
-    }
-    // Keys in the order given: "1", "2", "X", "00" ...
-    void keys(const QStringList& names) const {
-        for (const QString& k : names)
-            press("cmdKey" + k);
-    }
-    void deposit(int index) const { press(QString("cmdPfand%1").arg(index)); }
-    QString total() const { return window->findChild<QLabel*>("lblSumme")->text(); }
-    QString display() const { return window->findChild<QLineEdit*>("txtEingabe")->text(); }
-    ReceiptInProgress& receipt() const { return window->receipt(); }
-    QString quantity(int row) const { return receipt().lines().at(row).cell(LineRecord::Quantity); }
-    std::unique_ptr<RegisterWindow> window;
+struct Till : RegisterTill {
+    explicit Till(TestHome& t, const QString& op = "2") : RegisterTill(t, op, {800, 600}) {}
 };
 
 int unzipTest(const QString& archive) {
