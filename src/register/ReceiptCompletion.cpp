@@ -17,6 +17,20 @@ const QString ReceiptCompletion::kNotBookedText =
     QStringLiteral("Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon "
                    "erneut drucken.");
 
+QString ReceiptCompletion::alreadyBookedText(const QString& receiptNumber) {
+    return QStringLiteral("Der Bon %1 ist bereits gebucht und gedruckt; er wird nicht noch "
+                          "einmal gedruckt.\nEine Kopie drucken Sie über die Bon-Historie.")
+        .arg(receiptNumber);
+}
+
+QString ReceiptCompletion::notClearedText(const QString& receiptNumber) {
+    return QStringLiteral("Der Bon %1 ist gebucht und gedruckt, aber seine Positionen konnten "
+                          "nicht gelöscht werden.\nSie werden nicht noch einmal gebucht oder "
+                          "gedruckt; \"Bon drucken\" oder der nächste Start der Kasse löscht "
+                          "sie.")
+        .arg(receiptNumber);
+}
+
 ReceiptCompletion::ReceiptCompletion(Session& session, ReceiptInProgress& receipt)
     : m_session(session), m_receipt(receipt) {}
 
@@ -27,9 +41,23 @@ void ReceiptCompletion::tell(const QString& text) const {
 }
 
 ReceiptCompletion::Outcome ReceiptCompletion::complete() {
+    if (m_receipt.isCompleting() || m_receipt.isEmpty())
+        return Outcome();
+    m_receipt.setCompleting(true);
+    const Outcome out = run();
+    m_receipt.setCompleting(false);
+    return out;
+}
+
+bool ReceiptCompletion::clearAndReset(ReceiptBooking& booking) {
+    const bool cleared = booking.clearReceiptInProgress();
+    m_receipt.clearSelection();
+    m_receipt.refresh();
+    return cleared;
+}
+
+ReceiptCompletion::Outcome ReceiptCompletion::run() {
     Outcome out;
-    if (m_receipt.isEmpty())
-        return out;
 
     // The last-receipt event: the list as the database holds it now.
     m_receipt.handleLastReceiptEvent();
@@ -69,11 +97,17 @@ ReceiptCompletion::Outcome ReceiptCompletion::complete() {
     }
     out.receiptNumber = booked.receiptNumber;
     out.voucherCode = booked.voucherCode;
+    if (booked.alreadyBooked) {
+        // Its voucher was printed when it was booked; a second original is never printed.
+        out.result = clearAndReset(booking) ? Result::AlreadyBooked : Result::NotCleared;
+        tell(out.result == Result::AlreadyBooked ? alreadyBookedText(booked.receiptNumber)
+                                                 : notClearedText(booked.receiptNumber));
+        return out;
+    }
 
-    // The booked receipt as stored, printed once per routed slot.
+    // The receipt just booked, loaded back by its key and printed once per routed slot.
     const ReceiptLoader loader(db, m_session.registerId);
-    const ReceiptHeadRecord stored = loader.loadReceiptHead(booked.receiptNumber, true);
-    out.printedLines = loader.loadReceiptLines(stored.id);
+    out.printedLines = loader.loadReceiptLines(QString::number(booked.headId));
     ReceiptHead head;
     head.number = booked.receiptNumber;
     head.operatorId = m_session.operatorId;
@@ -85,9 +119,11 @@ ReceiptCompletion::Outcome ReceiptCompletion::complete() {
         int(printer.PrintReceiptCopies(head, out.printedLines, ReceiptRoute::Register).size());
 
     // The receipt is booked: the receipt in progress goes even when printing failed.
-    booking.clearReceiptInProgress();
-    m_receipt.clearSelection();
-    m_receipt.refresh();
+    if (!clearAndReset(booking)) {
+        tell(notClearedText(booked.receiptNumber));
+        out.result = Result::NotCleared;
+        return out;
+    }
     if (m_afterReceipt)
         m_afterReceipt();
     m_receipt.entry().clear();

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct Session;
+class ReceiptBooking;
 class ReceiptInProgress;
 
 // " Bon drucken" on the register: the deposit is paid out in cash, so there is no payment
@@ -16,9 +17,21 @@ class ReceiptInProgress;
 // A total the voucher code cannot carry (above 999,99) is refused before anything is booked.
 // When the booking fails nothing is printed and the receipt in progress stays as it is; the
 // operator is told in both cases.
+//
+// A booked receipt's voucher is printed here exactly once. A receipt in progress that was
+// booked before (clearing it failed) is only cleared, never printed again: a later copy is a
+// reprint from the receipt history, which the protocol records. A second completion started
+// while one runs (a queued tap let through by the printer job) does nothing.
 class ReceiptCompletion {
 public:
-    enum class Result { NothingToDo, Refused, NotBooked, Completed };
+    enum class Result {
+        NothingToDo,
+        Refused,
+        NotBooked,
+        Completed,
+        AlreadyBooked, // booked and printed before: cleared now, not printed
+        NotCleared     // booked and printed, but the receipt in progress could not be cleared
+    };
     struct Outcome {
         Result result = Result::NothingToDo;
         QString receiptNumber;
@@ -35,8 +48,12 @@ public:
     Outcome complete();
 
     static const QString kNotBookedText;
+    static QString alreadyBookedText(const QString& receiptNumber);
+    static QString notClearedText(const QString& receiptNumber);
 
 private:
+    Outcome run();
+    bool clearAndReset(ReceiptBooking& booking);
     void tell(const QString& text) const;
 
     Session& m_session;

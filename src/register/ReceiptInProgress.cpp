@@ -71,6 +71,7 @@ void ReceiptInProgress::open() {
         m_vatRates << LineListLoader::formatNumber(tax.value(0).toDouble());
 
     m_session.receiptInProgress = RegisterQueries::openReceiptOf(db, m_session.operatorId);
+    clearBookedReceipt();
     if (m_session.receiptInProgress != 0) {
         QSqlQuery c =
             Sql::exec(db,
@@ -87,6 +88,22 @@ void ReceiptInProgress::open() {
     refresh();
 }
 
+void ReceiptInProgress::clearBookedReceipt() {
+    // The program stopped (or clearing failed) after the receipt in progress was booked: it
+    // is a stored receipt now and is not shown, booked or printed as a new one again.
+    BookingResult booked;
+    if (!ReceiptBooking::bookedReceipt(m_session.database->main(), receiptNumber(), &booked))
+        return;
+    if (!ReceiptBooking(m_session).clearReceiptInProgress())
+        return;
+    m_session.prompts->inform(kInfo,
+                              QStringLiteral("Der Bon %1 wurde bereits gebucht; seine Positionen "
+                                             "wurden jetzt gelöscht.\nFalls er nicht gedruckt "
+                                             "wurde, drucken Sie ihn über die Bon-Historie.")
+                                  .arg(booked.receiptNumber),
+                              PromptService::Icon::Warning);
+}
+
 bool ReceiptInProgress::refuseBookedReceipt() {
     BookingResult booked;
     if (!ReceiptBooking::bookedReceipt(m_session.database->main(), receiptNumber(), &booked))
@@ -95,8 +112,8 @@ bool ReceiptInProgress::refuseBookedReceipt() {
     m_session.prompts->inform(
         kInfo,
         QStringLiteral("Der Bon %1 ist bereits gebucht, aber noch nicht abgeschlossen.\n"
-                       "Mit \"Bon drucken\" wird er gedruckt und abgeschlossen; danach können "
-                       "Sie neue Positionen erfassen.")
+                       "Mit \"Bon drucken\" wird er abgeschlossen (ohne zweiten Druck); danach "
+                       "können Sie neue Positionen erfassen.")
             .arg(booked.receiptNumber),
         PromptService::Icon::Warning);
     return true;
@@ -170,6 +187,8 @@ qint64 ReceiptInProgress::startReceipt(int orderNumber) {
 }
 
 bool ReceiptInProgress::pressDepositButton(qint64 kindId) {
+    if (m_completing)
+        return false;
     const QString display = m_entry.text();
     m_entry.clear();
     if (kindId == 0)
@@ -189,6 +208,8 @@ bool ReceiptInProgress::pressDepositButton(qint64 kindId) {
 }
 
 bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
+    if (m_completing)
+        return false;
     const QSqlDatabase db = m_session.database->main();
     DepositKind kind;
     if (quantity < 1 || !DepositKinds::find(db, kindId, &kind))
@@ -283,6 +304,8 @@ void ReceiptInProgress::warnStockIfCritical(const QString& plu, double oldQuanti
 }
 
 void ReceiptInProgress::raiseQuantity() {
+    if (m_completing)
+        return;
     const QString display = m_entry.text();
     if (isEmpty() || !hasSelection() || quantityKeysRefuse(m_selected.plu()))
         return;
@@ -336,6 +359,8 @@ void ReceiptInProgress::raiseQuantity() {
 }
 
 void ReceiptInProgress::lowerQuantity() {
+    if (m_completing)
+        return;
     m_entry.clear();
     if (isEmpty() || !hasSelection() || quantityKeysRefuse(m_selected.plu()))
         return;
@@ -424,6 +449,8 @@ void ReceiptInProgress::rebookVoucher(const QString& code, qint64 lineId) {
 }
 
 void ReceiptInProgress::deleteSelectedLine() {
+    if (m_completing)
+        return;
     const QString plu = m_selected.plu();
     if (hasSelection() && (plu == QLatin1String("SNr") || plu == QLatin1String("PF"))) {
         // Rows shown under their line are no lines of their own.
@@ -526,6 +553,8 @@ void ReceiptInProgress::deleteSelectedLine() {
 }
 
 bool ReceiptInProgress::cancelReceipt() {
+    if (m_completing)
+        return false;
     if (isEmpty())
         return false;
     if (refuseBookedReceipt())

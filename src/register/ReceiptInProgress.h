@@ -75,6 +75,12 @@ public:
     // Appends a new order row for this operator and makes it the current receipt.
     qint64 startReceipt(int orderNumber = 0);
 
+    // While " Bon drucken" completes the receipt, every change is refused: keys, taps and scans
+    // that arrive then (a printer job lets queued events run) never touch the half-finished
+    // receipt. Set by ReceiptCompletion.
+    bool isCompleting() const { return m_completing; }
+    void setCompleting(bool completing) { m_completing = completing; }
+
     // Customer values of the receipt (0 for deposit receipts), read at start.
     qint64 customerNumber() const { return m_customerNumber; }
     double customerDiscount() const { return m_customerDiscount; }
@@ -97,9 +103,12 @@ signals:
 
 private:
     void readSettings();
+    // At start: a receipt in progress that was already booked is cleared (the operator is
+    // told its number), so its lines are never booked or printed again.
+    void clearBookedReceipt();
     // True (and the operator is told) when the receipt in progress has already been booked
-    // and not yet cleared: its lines are those of the stored receipt and stay as they are
-    // until " Bon drucken" prints and clears it.
+    // and not yet cleared (clearing failed): its lines are those of the stored receipt and
+    // stay as they are until " Bon drucken" clears them.
     bool refuseBookedReceipt();
     void loadSelection(int row);
     void writeMonitoring(int mode, const QString& name, double amount, double quantity);
@@ -114,6 +123,7 @@ private:
     int m_selectedRow = -1;
     LineRecord m_selected;
     bool m_keepSelection = false;
+    bool m_completing = false;
     bool m_optionView = false;
     bool m_stockMessage = false;
     int m_stockThreshold = 0;

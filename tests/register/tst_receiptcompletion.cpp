@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QTableView>
 #include <QTest>
 
@@ -262,27 +263,19 @@ private slots:
         QCOMPARE(completed.count(), 0);
     }
 
-    // The program stopped after the receipt was booked and before it was cleared; after the
-    // restart the register shows the booked lines again. Whatever the operator then does, the
-    // receipt printed is the booked one and carries the total the register shows: no line is
-    // dropped, no amount paid out that is not shown, the same empties are not booked twice.
-    void bookedReceiptAfterRestart_data() {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("action");
-        for (const QString& e : TestHome::engines())
-            for (const char* a : {"deposit", "plus", "minus", "delete", "cancel"})
-                QTest::newRow(qPrintable(e + ": " + a)) << e << QString(a);
-    }
-    void bookedReceiptAfterRestart() {
+    // The program stopped after the receipt was booked and before it was cleared. At the next
+    // start the register clears the booked lines and says so: they are never shown as a new
+    // receipt, booked or printed again; the next receipt gets the next number.
+    void bookedReceiptClearedAtNextStart_data() { TestHome::addEngineRows(); }
+    void bookedReceiptClearedAtNextStart() {
         QFETCH(QString, engine);
-        QFETCH(QString, action);
         TestHome t(engine);
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + t.path("data/bon.prn"));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
         auto till = std::make_unique<Till>(t);
         till->keys({"2", "X"});
         till->deposit(kEinweg025Button);
-        QCOMPARE(till->total(), QString("0,50"));
         SaleDetails sale;
         sale.operatorId = t.session.operatorId;
         sale.voucherCode = [](const QString& n) { return "29" + n + "00050"; };
@@ -290,44 +283,142 @@ private slots:
 
         till.reset(); // the program stops here and is started again
         till = std::make_unique<Till>(t);
-        QCOMPARE(till->total(), QString("0,50"));
-        if (action == "deposit") {
-            till->deposit(kMehrweg008Button);
-        } else if (action == "plus") {
-            till->press("cmdPlus");
-        } else if (action == "minus") {
-            till->press("cmdMinus");
-        } else if (action == "delete") {
-            // The operator corrects the receipt: another kind instead of the booked one.
-            till->press("cmdArtLoeschen");
-            till->deposit(kMehrweg008Button);
-        } else {
-            // The operator discards the receipt and enters the same empties again.
-            till->press("cmdAbbrechen");
-            till->keys({"2", "X"});
-            till->deposit(kEinweg025Button);
-        }
-        const QString shown = till->total();
-        double shownEuros = 0;
-        QVERIFY(Money::parse(shown, &shownEuros));
-
-        ReceiptCompletion completion(t.session, till->receipt());
-        const ReceiptCompletion::Outcome o = completion.complete();
-        QCOMPARE(o.result, ReceiptCompletion::Result::Completed);
-        QCOMPARE(o.receiptNumber, QString("00001"));
-        QCOMPARE(till->count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
-        QCOMPARE(Money::format(
-                     Sql::scalar(t.db->main(), "SELECT Summe FROM TBL_BESTELLUNGEN").toDouble()),
-                 shown);
-        QCOMPARE(o.voucherCode.right(5).toLongLong(), Money::toCents(shownEuros));
+        QVERIFY(till->receipt().isEmpty());
+        QCOMPARE(till->total(), QString("0,00"));
+        QVERIFY(t.prompts.askedContaining("Der Bon 00001 wurde bereits gebucht"));
         QCOMPARE(till->count("SELECT Count(*) FROM TBL_TEMP"), 0);
-        QVERIFY(t.prompts.askedContaining("bereits gebucht"));
+        QCOMPARE(till->count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
 
-        // Then the register goes on as usual.
+        till->press("cmdBonDrucken"); // nothing left to print
+        QVERIFY(!QFile::exists(out));
         till->deposit(kMehrweg008Button);
-        const ReceiptCompletion::Outcome next = completion.complete();
-        QCOMPARE(next.receiptNumber, QString("00002"));
-        QCOMPARE(next.voucherCode, QString("290000200008"));
+        till->press("cmdBonDrucken");
+        QCOMPARE(till->count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 2);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count(barcodeCommand("290000200008")), 1);
+        QVERIFY(!bytes.contains(barcodeCommand("290000100050")));
+    }
+
+    // Taps on " Bon drucken" that arrive while the receipt is completed: two taps queued
+    // before the first is handled, and a tap while the printer job runs (here: while the
+    // message about the missing second printer is on the screen). One receipt is stored, one
+    // voucher printed, one booking written to the protocol.
+    void repeatedTapsPrintOneVoucher_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("how");
+        for (const QString& e : TestHome::engines())
+            for (const char* how : {"queued", "during printing"})
+                QTest::newRow(qPrintable(e + ": " + how)) << e << QString(how);
+    }
+    void repeatedTapsPrintOneVoucher() {
+        QFETCH(QString, engine);
+        QFETCH(QString, how);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        QPushButton* print = till.button("cmdBonDrucken");
+        int tapsDuringPrint = 0;
+        if (how == "queued") {
+            QMetaObject::invokeMethod(print, "click", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(print, "click", Qt::QueuedConnection);
+            QTest::qWait(200);
+        } else {
+            // Copy 2 goes to a printer that cannot be opened: its message shows while the
+            // completion runs, and the operator taps again (and types, and taps a deposit).
+            t.settings->writeConfigValue("DRUCKER", "PrintRechnung2", "1");
+            t.settings->writeConfigValue("DRUCKER", "BonPrinter2", "/nonexistent/lp9");
+            t.prompts.onAsk = [&](const PromptService::Prompt&) {
+                ++tapsDuringPrint;
+                print->click();
+                till.deposit(kMehrweg008Button);
+                QTest::keyClicks(till.window->findChild<QLineEdit*>("txtCode"), "3");
+                QMetaObject::invokeMethod(print, "click", Qt::QueuedConnection);
+                QCoreApplication::processEvents();
+            };
+            print->click();
+            t.prompts.onAsk = nullptr;
+            QTest::qWait(100);
+            QCOMPARE(tapsDuringPrint, 1);
+        }
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_VWAREN"), 1);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_TEMP"), 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count(barcodeCommand("290000100025")), 1);
+        QCOMPARE(Sql::scalar(t.db->protocol(),
+                             "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion LIKE ?",
+                             {"Bon buchen:%"})
+                     .toInt(),
+                 1);
+        QVERIFY(till.receipt().isEmpty());
+        QCOMPARE(till.display(), QString());
+        QVERIFY(print->isEnabled());
+    }
+
+    // Clearing the receipt in progress fails after booking and printing (its lines cannot be
+    // deleted): the operator is told, the lines stay, and the next press neither books nor
+    // prints them again. Once clearing works again the press clears them.
+    void failedClearIsReported() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        till.deposit(kEinweg025Button);
+        const QSqlDatabase db = t.db->main();
+        QVERIFY(Sql::exec(db, "CREATE TRIGGER keep_temp BEFORE DELETE ON TBL_TEMP "
+                              "BEGIN SELECT RAISE(ABORT, 'read-only'); END")
+                    .isActive() ||
+                db.lastError().type() == QSqlError::NoError);
+        QSignalSpy completed(till.window.get(), &RegisterWindow::receiptCompleted);
+
+        till.press("cmdBonDrucken");
+        QVERIFY(t.prompts.askedContaining("konnten nicht gelöscht werden"));
+        QCOMPARE(till.receipt().lines().size(), 1);
+        QCOMPARE(completed.count(), 0);
+
+        t.prompts.asked.clear();
+        till.press("cmdBonDrucken");
+        QVERIFY(t.prompts.askedContaining("konnten nicht gelöscht werden"));
+        Sql::exec(db, "DROP TRIGGER keep_temp");
+        till.press("cmdBonDrucken");
+        QVERIFY(t.prompts.askedContaining("bereits gebucht und gedruckt"));
+        QVERIFY(till.receipt().isEmpty());
+
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_leergut"), 1);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count(barcodeCommand("290000100025")), 1);
+    }
+
+    // Completion prints the receipt it has just booked, found by its key: an older receipt of
+    // this register with the same number (a number series started again) is never printed.
+    void printsTheReceiptJustBooked() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        till.keys({"7", "X"});
+        till.deposit(kKasten310Button);
+        till.press("cmdBonDrucken"); // 00001 with 7 x Kasten
+        QVERIFY(QFile::remove(out));
+        Sql::exec(t.db->main(), "DELETE FROM tbl_BonNr");
+        t.settings->writeConfigValue("GLOBAL", "StartBonNummer", "00000");
+        till.deposit(kMehrweg008Button);
+        till.press("cmdBonDrucken"); // 00001 again
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY2(bytes.contains("Mehrweg 0,08"), bytes.constData());
+        QVERIFY(!bytes.contains("Kasten"));
     }
 };
 

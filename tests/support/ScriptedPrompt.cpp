@@ -2,6 +2,8 @@
 
 int ScriptedPrompt::ask(const Prompt& prompt) {
     asked.append(prompt);
+    if (onAsk)
+        onAsk(prompt);
     if (!answers.isEmpty())
         return answers.dequeue();
     return prompt.defaultButton;

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 // Answers prompts from a queue (1 = first button, 0 = closed) and records every prompt.
 // With an empty queue it presses the default button, so no test ever blocks.
@@ -13,6 +14,8 @@ public:
     QString saveFileName(const QString&, const QString&, const QString&) override;
 
     QQueue<int> answers;
+    // Runs while a prompt is shown, as a person would act with a message on the screen.
+    std::function<void(const Prompt&)> onAsk;
     QQueue<QString> fileAnswers;
     QList<Prompt> asked;
 

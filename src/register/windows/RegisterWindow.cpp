@@ -204,6 +204,8 @@ void RegisterWindow::buildControls() {
         }
         QPushButton* b = makeButton(QStringLiteral("cmdKey") + key, caption, accessible, this);
         connect(b, &QPushButton::clicked, this, [this, key] {
+            if (m_busy)
+                return;
             KeypadEntry& e = m_receipt->entry();
             if (key == QLatin1String("00"))
                 e.pressDoubleZero();
@@ -249,15 +251,8 @@ void RegisterWindow::buildControls() {
         showXReport();
         emit xReportRequested();
     });
-    connect(m_actions[RegisterLayout::Print], &QPushButton::clicked, this, [this] {
-        runBusy([this] {
-            ReceiptCompletion completion(m_session, *m_receipt);
-            completion.setAfterReceipt([this] { emit receiptCompleted(); });
-            completion.complete();
-        });
-        emit printRequested();
-        focusCode();
-    });
+    connect(m_actions[RegisterLayout::Print], &QPushButton::clicked, this,
+            &RegisterWindow::completeReceipt);
 
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("lblVersion"));
@@ -515,6 +510,10 @@ void RegisterWindow::focusCode() {
 }
 
 void RegisterWindow::onCodeEdited(const QString& text) {
+    if (m_busy) {
+        m_code->clear();
+        return;
+    }
     KeypadEntry& e = m_receipt->entry();
     for (QChar c : text)
         e.typeChar(c);
@@ -553,13 +552,47 @@ void RegisterWindow::openHistory() {
     m_history->activateWindow();
 }
 
+void RegisterWindow::completeReceipt() {
+    if (m_busy)
+        return;
+    // The controls are disabled while the receipt is booked and printed: the printer job lets
+    // queued events run, and a second tap, a key or a scan must not reach the receipt then.
+    const QList<QPointer<QWidget>> disabled = disableControls();
+    runBusy([this] {
+        ReceiptCompletion completion(m_session, *m_receipt);
+        completion.setAfterReceipt([this] { emit receiptCompleted(); });
+        completion.complete();
+    });
+    for (const QPointer<QWidget>& w : disabled)
+        if (w)
+            w->setEnabled(true);
+    emit printRequested();
+    focusCode();
+}
+
+QList<QPointer<QWidget>> RegisterWindow::disableControls() {
+    // The window itself stays enabled, so a message shown on the way (a printer that is not
+    // found) is not disabled with it; its controls are what the operator can reach.
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || !w->isEnabled())
+            continue;
+        w->setEnabled(false);
+        disabled << w;
+    }
+    return disabled;
+}
+
 void RegisterWindow::runBusy(const std::function<void()>& work) {
-    // Everything runs on this thread without processing events in between, so no second key
-    // can start while one works; the window stays enabled so that questions asked on the way
-    // are not shown over a disabled parent.
+    // One action at a time: an event that arrives while one works (the printer job lets
+    // queued events run) is dropped, never run against a half-finished change.
+    if (m_busy)
+        return;
+    m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     work();
     QApplication::restoreOverrideCursor();
+    m_busy = false;
     updateFromReceipt();
     focusCode();
 }

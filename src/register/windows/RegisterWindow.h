@@ -78,6 +78,8 @@ private:
     void onDepositButton(int index);
     bool performProgramClose();
     void runBusy(const std::function<void()>& work);
+    void completeReceipt();
+    QList<QPointer<QWidget>> disableControls();
     void openHistory();
     void showXReport();
     QPushButton* makeButton(const QString& objectName, const QString& caption,
@@ -89,6 +91,7 @@ private:
     RegisterLayout::Input m_layoutInput;
     std::function<void()> m_signOff;
     bool m_leaving = false;
+    bool m_busy = false;
     int m_buttonFontPt = 10;
 
     QFrame* m_mainArea = nullptr;
