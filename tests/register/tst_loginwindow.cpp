@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QTest>
 
 namespace {
@@ -117,6 +118,25 @@ private slots:
         QCOMPARE(spy[1][0].value<SignOnRoute>(), SignOnRoute::Office);
         press(&w, keysFor("2000") << "cmdAnmelden");
         QCOMPARE(spy.size(), 3);
+    }
+
+    // Enter in the code box is one sign-on attempt, not two: a sign-on that cannot be stored
+    // shows its message once.
+    void enterIsOneAttempt() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        QVERIFY(Sql::exec(t.db->main(), "CREATE TRIGGER no_sign_on BEFORE UPDATE ON "
+                                        "TBL_PERSONAL BEGIN SELECT RAISE(ABORT, 'locked'); END")
+                    .isActive() ||
+                t.db->main().lastError().type() == QSqlError::NoError);
+        LoginWindow w(t.session);
+        w.show();
+        QSignalSpy spy(&w, &LoginWindow::signedOn);
+        press(&w, keysFor("2000"));
+        QTest::keyClick(w.findChild<QLineEdit*>("txtPasswort"), Qt::Key_Return);
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QVERIFY(t.prompts.askedContaining("Anmeldung konnte nicht gespeichert"));
+        QCOMPARE(spy.size(), 0);
     }
 
     void wrongCodeShowsTheError() {

@@ -101,7 +101,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     m_code->setEchoMode(QLineEdit::Password);
     m_code->setMinimumHeight(px(700));
     label->setBuddy(m_code);
-    connect(m_code, &QLineEdit::returnPressed, this, &LoginWindow::submit);
+    // Enter is handled once, by the window: the code box passes the key on to it.
 
     m_errorPicture = new QLabel(this);
     m_errorPicture->setObjectName(QStringLiteral("pbError"));
