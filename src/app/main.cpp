@@ -6,12 +6,10 @@
 #include "PoleDisplay.h"
 #include "ProgramStart.h"
 #include "ProtocolLog.h"
-#include "RegisterDisplays.h"
-#include "RegisterWindow.h"
+#include "RegisterWiring.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "ShippedFiles.h"
-#include "SignOn.h"
 #include "SplashWindow.h"
 #include "WidgetPromptService.h"
 
@@ -103,17 +101,7 @@ int main(int argc, char* argv[]) {
 
     AppNavigator navigator(session);
     navigator.setSplash(splash);
-    navigator.setRegisterFactory([](Session& s, AppNavigator& nav) -> QWidget* {
-        auto* w = new RegisterWindow(s);
-        w->setSignOff([&s] { SignOn::signOff(s); });
-        RegisterDisplays::attach(w, s);
-        QObject::connect(w, &RegisterWindow::operatorChangeRequested, &nav,
-                         &AppNavigator::changeOperator);
-        QObject::connect(w, &RegisterWindow::officeRequested, &nav,
-                         [&nav] { nav.showOffice(false); });
-        QObject::connect(w, &RegisterWindow::programClosed, &nav, [&nav] { nav.closeAll(); });
-        return w;
-    });
+    navigator.setRegisterFactory(&RegisterWiring::createRegister);
     navigator.setOfficeFactory([](Session& s, AppNavigator& nav, bool locked) -> QWidget* {
         auto* w = new OfficeWindow(s, locked);
         QObject::connect(w, &OfficeWindow::registerRequested, &nav, [&nav] { nav.showRegister(); });

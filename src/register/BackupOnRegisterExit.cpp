@@ -16,8 +16,12 @@ int BackupOnRegisterExit::nextSlot(int last) {
 }
 
 BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session) {
+    return run(session, session.trainingMode);
+}
+
+BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session, bool trainingSession) {
     Result result;
-    if (session.trainingMode)
+    if (trainingSession)
         return result;
     SettingsStore& settings = *session.settings;
     Database& db = *session.database;

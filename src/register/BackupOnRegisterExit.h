@@ -24,4 +24,7 @@ int nextSlot(int last);
 // Makes the copy (main connection open) and, when no backup dialog is due, stores the database
 // check sum and commits the settings.
 Result run(Session& session);
+// The same for a session that was a training session (no copy, no dialog) or not, whatever
+// the session says now.
+Result run(Session& session, bool trainingSession);
 } // namespace BackupOnRegisterExit

@@ -11,9 +11,12 @@ BackupOnRegisterExit::Result RegisterExit::run(Session& session,
     if (session.tse)
         session.tse->AtUnload();
     session.protocol->write(QStringLiteral("Programm beenden"));
+    // Signing off leaves training mode (it reopens the business database), so whether this
+    // was a training session is taken first: a training session makes no copy.
+    const bool training = session.trainingMode;
     if (signOff)
         signOff();
-    const BackupOnRegisterExit::Result backup = BackupOnRegisterExit::run(session);
+    const BackupOnRegisterExit::Result backup = BackupOnRegisterExit::run(session, training);
     session.database->closeMain();
     return backup;
 }

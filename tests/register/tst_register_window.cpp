@@ -1,7 +1,10 @@
+#include "AppNavigator.h"
 #include "LineListModel.h"
 #include "ReceiptInProgress.h"
 #include "RegisterTill.h"
 #include "RegisterWindow.h"
+#include "RegisterWiring.h"
+#include "SignOn.h"
 #include "StoredReceipts.h"
 #include "TestHome.h"
 #include "XReportPanel.h"
@@ -411,18 +414,39 @@ private slots:
         QCOMPARE(unzipTest(t.path("defaultbackup/db_source1.zip")), 0);
     }
 
-    void trainingCloseMakesNoCopy() {
+    // Closing the register as the program does it (signed on by code, the register opened
+    // and wired by the navigator, signed off on close): a training session makes no copy.
+    void closeCopiesOnlyOutsideTraining_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("cashier") << "2000" << true;
+        QTest::newRow("training") << "3000" << false;
+    }
+    void closeCopiesOnlyOutsideTraining() {
+        QFETCH(QString, code);
+        QFETCH(bool, copied);
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        t.session.trainingMode = true;
-        Till till(t, "3");
-        QVERIFY(t.prompts.askedContaining("Trainingsmodus!"));
-        till.deposit(kEinweg025Button);
-        QCOMPARE(till.receipt().lines().size(), 1);
-        till.press("cmdBeenden");
-        QVERIFY(!till.window->isVisible());
-        QCOMPARE(t.settings->readConfigValue("GLOBAL", "CountDBCopy"), QString("0"));
-        QVERIFY(QDir(t.path("defaultbackup")).entryList({"db_source*.zip"}).isEmpty());
+        t.settings->writeConfigValue("SERVICE", "DBsave", "0");
+        AppNavigator navigator(t.session);
+        navigator.setRegisterFactory(&RegisterWiring::createRegister);
+        SignOn signOn(t.session);
+        const SignOn::Result r = signOn.signOn(code);
+        QCOMPARE(r.outcome, SignOn::Outcome::SignedOn);
+        QCOMPARE(t.session.trainingMode, !copied);
+        navigator.route(r.route);
+        auto* w = qobject_cast<RegisterWindow*>(navigator.currentWindow());
+        QVERIFY(w);
+        QTest::qWait(10);
+        w->findChild<QPushButton*>("cmdPfand2")->click();
+        QCOMPARE(w->receipt().lines().size(), 1);
+        w->findChild<QPushButton*>("cmdBeenden")->click();
+        QTest::qWait(10);
+        QVERIFY(t.prompts.askedContaining("Wollen Sie wirklich das Programm beenden?"));
+        QVERIFY(!t.session.trainingMode); // signed off
+        QCOMPARE(t.settings->readConfigValue("GLOBAL", "CountDBCopy"),
+                 copied ? QString("1") : QString("0"));
+        QCOMPARE(QFile::exists(t.path("defaultbackup/db_source1.zip")), copied);
     }
 };
 
