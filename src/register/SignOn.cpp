@@ -65,7 +65,9 @@ SignOn::Load SignOn::load(bool checkRegionalFormat) {
         out.route = SignOnRoute::Register;
         return out;
     }
-    out.showTips = s.settings->readConfigInt(kGlobal, QStringLiteral("Status")) == 1;
+    // The first-start hint shows the shipped codes only until the first of them is changed.
+    out.showTips = s.settings->readConfigInt(kGlobal, QStringLiteral("Status")) == 1 &&
+                   !firstStartCodeChanged(s.database->main());
     return out;
 }
 
@@ -194,13 +196,38 @@ bool SignOn::signOff(Session& session) {
     return signOffOperator(session, session.operatorId, QStringLiteral("0"));
 }
 
-QString SignOn::tipsText() {
-    return QStringLiteral("Willkommen an der Leergut-Kasse!\n\n"
-                          "Die Kasse ist mit diesen Bedienern eingerichtet:\n\n"
-                          "Training:\tCode %1\n"
-                          "Administrator:\tCode %2\n"
-                          "Kasse:\tCode %3\n\n"
-                          "Die Codes können Sie im Personal-Fenster des Back-Office ändern.")
-        .arg(FirstStartData::kTrainingCode, FirstStartData::kAdminCode,
-             FirstStartData::kCashierCode);
+QList<SignOn::FirstStartCode> SignOn::unchangedFirstStartCodes(const QSqlDatabase& db) {
+    const QList<FirstStartCode> shipped = {
+        {QStringLiteral("Training"), QStringLiteral("3"), FirstStartData::kTrainingCode},
+        {QStringLiteral("Administrator"), QStringLiteral("1"), FirstStartData::kAdminCode},
+        {QStringLiteral("Kasse"), QStringLiteral("2"), FirstStartData::kCashierCode}};
+    QList<FirstStartCode> unchanged;
+    for (const FirstStartCode& c : shipped) {
+        const QVariant id =
+            Sql::scalar(db,
+                        QStringLiteral("SELECT PersonalID FROM TBL_PERSONAL WHERE PersonalID = ? "
+                                       "AND Password = ?"),
+                        {c.operatorId.toLongLong(), OperatorCode::hashFor(db, c.code)});
+        if (id.isValid() && !id.isNull())
+            unchanged << c;
+    }
+    return unchanged;
+}
+
+bool SignOn::firstStartCodeChanged(const QSqlDatabase& db) {
+    return unchangedFirstStartCodes(db).size() < 3;
+}
+
+QString SignOn::tipsText(const QList<FirstStartCode>& codes) {
+    if (codes.isEmpty())
+        return QStringLiteral("Willkommen an der Leergut-Kasse!\n\n"
+                              "Melden Sie sich mit Ihrem Bediener-Code an.");
+    QString text = QStringLiteral("Willkommen an der Leergut-Kasse!\n\n"
+                                  "Diese Bediener melden sich noch mit dem Code der "
+                                  "Erstinstallation an:\n\n");
+    for (const FirstStartCode& c : codes)
+        text += c.role + QStringLiteral(":\tCode ") + c.code + QLatin1Char('\n');
+    text += QStringLiteral("\nDiese Codes sind allgemein bekannt. Bitte lassen Sie sie vom "
+                           "Administrator ändern.");
+    return text;
 }

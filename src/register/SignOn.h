@@ -1,6 +1,9 @@
 #pragma once
 #include "SignOnRoute.h"
 
+#include <QList>
+#include <QSqlDatabase>
+
 #include <QLocale>
 #include <QString>
 
@@ -58,7 +61,18 @@ public:
     // is signed off in the business database (the main connection goes back to it).
     static bool signOff(Session& session);
 
-    static QString tipsText();
+    // A shipped operator whose sign-on code is still the one it was shipped with.
+    struct FirstStartCode {
+        QString role; // "Training", "Administrator", "Kasse"
+        QString operatorId;
+        QString code;
+    };
+    // The shipped operators (1, 2, 3) that still sign on with their first-start code.
+    static QList<FirstStartCode> unchangedFirstStartCodes(const QSqlDatabase& db);
+    // True when a shipped operator's code has been changed (or the operator removed).
+    static bool firstStartCodeChanged(const QSqlDatabase& db);
+    // The tips window's text: the codes that are still unchanged, none of the others.
+    static QString tipsText(const QList<FirstStartCode>& codes);
     static QString wrongCodeText() { return QStringLiteral("Falsches Passwort"); }
 
 private:

@@ -209,7 +209,7 @@ private slots:
         const QString all = texts.join(' ');
         for (const char* code : {"1000", "2000", "3000"})
             QVERIFY2(all.contains(code), code);
-        QVERIFY(all.contains("Personal"));
+        QVERIFY(all.contains("Administrator"));
         press(tips, {"cmdSchliessen"});
         QVERIFY(!tips->isVisible());
     }

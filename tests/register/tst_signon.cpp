@@ -2,6 +2,7 @@
 #include "DateFormats.h"
 #include "IniDocument.h"
 #include "RegionalFormatCheck.h"
+#include "OperatorCode.h"
 #include "SignOn.h"
 #include "TestHome.h"
 
@@ -367,9 +368,28 @@ private slots:
         QVERIFY(signOn.load().showTips); // "Status" = 1 on a new installation
         t.settings->writeConfigValue("GLOBAL", "Status", "0");
         QVERIFY(!signOn.load().showTips);
-        QVERIFY(SignOn::tipsText().contains("3000"));
-        QVERIFY(SignOn::tipsText().contains("1000"));
-        QVERIFY(SignOn::tipsText().contains("2000"));
+        QSqlDatabase db = t.db->main();
+        QString text = SignOn::tipsText(SignOn::unchangedFirstStartCodes(db));
+        for (const char* code : {"1000", "2000", "3000"})
+            QVERIFY2(text.contains(code), code);
+
+        // Once the administrator's code is changed the hint no longer shows at start, and its
+        // text never shows the changed operator's old code.
+        t.settings->writeConfigValue("GLOBAL", "Status", "1");
+        Sql::exec(db, "UPDATE TBL_PERSONAL SET Password = ? WHERE PersonalID = 1",
+                  {OperatorCode::hashFor(db, "4711")});
+        QVERIFY(!signOn.load().showTips);
+        db = t.db->main(); // the login opened the connection again
+        text = SignOn::tipsText(SignOn::unchangedFirstStartCodes(db));
+        QVERIFY(!text.contains("1000"));
+        QVERIFY(!text.contains("4711"));
+        QVERIFY(text.contains("2000"));
+        QVERIFY(text.contains("3000"));
+        Sql::exec(db, "UPDATE TBL_PERSONAL SET Password = ? WHERE PersonalID IN (2, 3)",
+                  {OperatorCode::hashFor(db, "4712")});
+        text = SignOn::tipsText(SignOn::unchangedFirstStartCodes(db));
+        for (const char* code : {"1000", "2000", "3000"})
+            QVERIFY2(!text.contains(code), code);
 
         QFile::remove(t.path("backupdata/backupconfig.temp"));
         signOn.quit();

@@ -1,5 +1,6 @@
 #include "LoginWindow.h"
 
+#include "Database.h"
 #include "LoginKeypad.h"
 #include "Session.h"
 #include "TipsWindow.h"
@@ -364,8 +365,13 @@ void LoginWindow::quit() {
 }
 
 void LoginWindow::showTips() {
-    if (!m_tips)
-        m_tips = new TipsWindow(this);
+    if (!m_tips) {
+        const bool open = m_session.database && m_session.database->isMainOpen();
+        m_tips = new TipsWindow(
+            open ? SignOn::unchangedFirstStartCodes(m_session.database->main())
+                 : QList<SignOn::FirstStartCode>(),
+            this);
+    }
     m_tips->adjustSize();
     // Where the compact login would be centred, moved 1800 twips up and 1500 twips right.
     const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();

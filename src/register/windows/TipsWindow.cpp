@@ -1,42 +1,42 @@
 #include "TipsWindow.h"
 
-#include "FirstStartData.h"
-#include "SignOn.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TipsWindow::TipsWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TipsWindow::TipsWindow(const QList<SignOn::FirstStartCode>& codes, QWidget* parent)
+    : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("frmTipps"));
     setWindowTitle(QStringLiteral("Info"));
     setAccessibleName(QStringLiteral("Info"));
-    setAccessibleDescription(SignOn::tipsText());
+    setAccessibleDescription(SignOn::tipsText(codes));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#frmTipps { background: #fff8d6; border: 2px solid #8a6d00; }"
                                  "QLabel { font-size: 13pt; color: #1b2a41; }"));
 
-    auto* heading = new QLabel(QStringLiteral("Info: erste Anmeldung"), this);
+    auto* heading = new QLabel(QStringLiteral("Info: Anmeldung"), this);
     heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold;"));
-    auto* intro =
-        new QLabel(QStringLiteral("Die Kasse ist mit diesen Bedienern eingerichtet:"), this);
-    auto* codes = new QGridLayout;
-    codes->setHorizontalSpacing(24);
-    const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("Training (Übungskasse)"), FirstStartData::kTrainingCode},
-        {QStringLiteral("Administrator (Back-Office)"), FirstStartData::kAdminCode},
-        {QStringLiteral("Kasse"), FirstStartData::kCashierCode}};
-    for (int r = 0; r < rows.size(); ++r) {
-        auto* name = new QLabel(rows[r].first, this);
-        auto* code = new QLabel(QStringLiteral("Code ") + rows[r].second, this);
+    auto* intro = new QLabel(codes.isEmpty()
+                                 ? QStringLiteral("Melden Sie sich mit Ihrem Bediener-Code an.")
+                                 : QStringLiteral("Diese Bediener melden sich noch mit dem Code "
+                                                  "der Erstinstallation an:"),
+                             this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(24);
+    for (int r = 0; r < codes.size(); ++r) {
+        auto* name = new QLabel(codes[r].role, this);
+        auto* code = new QLabel(QStringLiteral("Code ") + codes[r].code, this);
         code->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        codes->addWidget(name, r, 0);
-        codes->addWidget(code, r, 1);
+        grid->addWidget(name, r, 0);
+        grid->addWidget(code, r, 1);
     }
-    auto* hint = new QLabel(
-        QStringLiteral("Die Codes können Sie im Personal-Fenster\ndes Back-Office ändern."), this);
+    auto* hint = new QLabel(QStringLiteral("Diese Codes sind allgemein bekannt.\nBitte lassen Sie "
+                                           "sie vom Administrator ändern."),
+                            this);
+    hint->setVisible(!codes.isEmpty());
 
     auto* close = new QPushButton(QStringLiteral("schließen"), this);
     close->setObjectName(QStringLiteral("cmdSchliessen"));
@@ -52,7 +52,7 @@ TipsWindow::TipsWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(heading);
     layout->addWidget(intro);
-    layout->addLayout(codes);
+    layout->addLayout(grid);
     layout->addWidget(hint);
     layout->addWidget(close, 0, Qt::AlignRight);
 }

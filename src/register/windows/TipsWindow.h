@@ -1,10 +1,12 @@
 #pragma once
+#include "SignOn.h"
+
 #include <QWidget>
 
-// The tips window ("Info") of the login: the codes of the shipped operators and where they are
-// changed.
+// The tips window ("Info") of the login: the shipped operators whose first-start codes are
+// still in use, and never the code of one whose code was changed.
 class TipsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TipsWindow(QWidget* parent = nullptr);
+    explicit TipsWindow(const QList<SignOn::FirstStartCode>& codes, QWidget* parent = nullptr);
 };
