@@ -161,6 +161,12 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
     doc.escCodes('!', slot.titleFont);
     doc.appendLine(layout.titleText + QLatin1Char(' ') + head.number);
     doc.printMode(0);
+    if (reprint) {
+        // A copy must be told from the original at the till that pays it out.
+        doc.align(1);
+        doc.appendLine(QStringLiteral("*** KOPIE ***"));
+        doc.align(0);
+    }
     doc.separator();
 
     // Article lines and sums (in whole cents, each line rounded first).
@@ -265,8 +271,16 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
 
     // EAN-13 barcode of the voucher code; the printer adds the check digit.
     doc.align(1);
-    // Barcode data, not text: sent as it is, without the character substitution.
-    doc.ean13(100, 1, Cp1252::encode((QStringLiteral("0000000") + head.barcodeDigits).right(12)));
+    if (m_session.trainingMode) {
+        // A training slip is no voucher: its numbers repeat the real receipts' numbers, so it
+        // carries nothing a till could scan and pay out.
+        doc.appendLine(QStringLiteral("TRAININGSBON - KEIN GUTSCHEIN"));
+        doc.appendLine(QStringLiteral("Nicht auszahlen!"));
+    } else {
+        // Barcode data, not text: sent as it is, without the character substitution.
+        doc.ean13(100, 1,
+                  Cp1252::encode((QStringLiteral("0000000") + head.barcodeDigits).right(12)));
+    }
 
     doc.banner();
     doc.frameEnd();

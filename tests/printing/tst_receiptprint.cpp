@@ -173,6 +173,15 @@ private slots:
         h.paymentNote = QStringLiteral("Bar ausgezahlt");
         const QByteArray printed = till.print({receiptRow("Kiste", "1", "1,50", "1,50")}, h);
         QCOMPARE(count(printed, "\x1b!\x20***** TRAINING *****\n\x1b!"), 5);
+        // A training slip is no voucher: no barcode command, and it says so where the barcode
+        // would be; a copy of it neither.
+        QVERIFY(!printed.contains("\x1dk"));
+        QVERIFY(printed.contains("TRAININGSBON - KEIN GUTSCHEIN\nNicht auszahlen!\n"));
+        QFile::remove(till.out);
+        ReceiptPrinter(till.t.session).ReprintReceipt(h, {receiptRow("Kiste", "1", "1,50", "1,50")},
+                                                      1);
+        QVERIFY(!till.printed().contains("\x1dk"));
+        QVERIFY(till.printed().contains("KEIN GUTSCHEIN"));
         const QByteArray dashes(42, '-');
         QVERIFY(printed.contains("Kasse: 1\n" + QByteArray("\x1b!\x20***** TRAINING *****\n") +
                                  QByteArray("\x1b!\x00\x1b"
@@ -299,7 +308,12 @@ private slots:
         ReceiptPrinter printer(till.t.session);
         QCOMPARE(printer.ReprintReceipt(h, lines, 1), ReceiptPrinter::Outcome::Printed);
         const QByteArray p = till.printed();
-        QVERIFY2(p.contains("Leergut-Bon: 00077\n"), p.constData());
+        // A copy says so under the title; the barcode stays as it was.
+        QVERIFY2(p.contains(QByteArray("Leergut-Bon: 00077\n\x1b!\x00\x1b"
+                                       "a\x01*** KOPIE ***\n\x1b"
+                                       "a\x00",
+                                       42)),
+                 p.toHex(' ').constData());
         QVERIFY(p.contains("       Mehrweg 0,08\n"));
         QVERIFY(p.contains(" 5x Einweg 0,25" + QByteArray(13, ' ') + "   0,25   1,25\n"));
         QVERIFY(p.contains("    19%       1,25       1,05      0,20\n"));

@@ -438,6 +438,8 @@ private slots:
         auto* w = qobject_cast<RegisterWindow*>(navigator.currentWindow());
         QVERIFY(w);
         QTest::qWait(10);
+        // A training register says so all the time.
+        QCOMPARE(w->findChild<QLabel*>("lblBediener")->text().startsWith("TRAINING"), !copied);
         w->findChild<QPushButton*>("cmdPfand2")->click();
         QCOMPARE(w->receipt().lines().size(), 1);
         w->findChild<QPushButton*>("cmdBeenden")->click();

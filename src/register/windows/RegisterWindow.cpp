@@ -301,7 +301,11 @@ void RegisterWindow::openRegister() {
                            {opId})
                    .toString()
              : QString();
-    m_operatorLabel->setText(QStringLiteral("Bediener: ") + userName);
+    // Training slips are no vouchers: the register says all the time that it is training.
+    m_operatorLabel->setText(
+        (s.trainingMode ? QStringLiteral("TRAINING · ") : QString()) +
+        QStringLiteral("Bediener: ") + userName);
+    m_operatorLabel->setStyleSheet(s.trainingMode ? QStringLiteral("color: #b00020;") : QString());
     m_operatorLabel->setAccessibleName(m_operatorLabel->text());
 
     const bool quantityKeys =
@@ -360,7 +364,8 @@ void RegisterWindow::applyColours() {
         windowsColour(settings.readConfigValue(kGlobal, QStringLiteral("Programcolor")),
                       QColor(0xAC, 0xCF, 0xE3));
     fillBackground(this, background);
-    fillBackground(m_mainArea, program);
+    // The header strip turns signal orange in training mode.
+    fillBackground(m_mainArea, m_session.trainingMode ? QColor(0xFF, 0xB3, 0x47) : program);
     fillBackground(m_buttonArea, program);
     fillBackground(m_keypadArea, program);
     for (QFrame* f : {m_mainArea, m_buttonArea, m_keypadArea})
