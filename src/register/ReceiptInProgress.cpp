@@ -10,6 +10,7 @@
 #include "ProtocolLog.h"
 #include "ReceiptBooking.h"
 #include "ReceiptOrders.h"
+#include "ReportPrinter.h"
 #include "RegisterQueries.h"
 #include "Session.h"
 #include "SettingsStore.h"
@@ -117,6 +118,16 @@ bool ReceiptInProgress::refuseBookedReceipt() {
             .arg(booked.receiptNumber),
         PromptService::Icon::Warning);
     return true;
+}
+
+void ReceiptInProgress::printVoucherCopy(const QString& code) {
+    emit voucherCopyRequested(code);
+    const qint64 id = Sql::scalar(m_session.database->main(),
+                                  QStringLiteral("SELECT GSID FROM TBL_GS WHERE GS_CODE = ?"), {code})
+                          .toLongLong();
+    // The protocol records a copy only when one was printed.
+    if (id > 0 && ReportPrinter(m_session).PrintVoucherCopy(id) == ReportPrinter::Outcome::Printed)
+        m_session.protocol->write(QStringLiteral("Gutschein Kopie drucken: ") + code);
 }
 
 void ReceiptInProgress::resetCustomerValues() {
@@ -483,7 +494,7 @@ void ReceiptInProgress::deleteSelectedLine() {
             writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1);
             tx.commit();
         }
-        emit voucherCopyRequested(code);
+        printVoucherCopy(code);
         clearSelection();
         refresh();
         clearSelection();
@@ -611,8 +622,7 @@ bool ReceiptInProgress::cancelReceipt() {
     for (const QString& code : std::as_const(vouchers)) {
         m_session.prompts->inform(kInfo,
                                   QStringLiteral("Der Gutschein %1 wird zurückgebucht.").arg(code));
-        emit voucherCopyRequested(code);
-        m_session.protocol->write(QStringLiteral("Gutschein Kopie drucken: ") + code);
+        printVoucherCopy(code);
     }
     m_session.protocol->write(QStringLiteral("abbrechen Bon : ") + bon);
     refresh();

@@ -98,7 +98,7 @@ signals:
     void receiptCancelled();
     // A refresh event was raised ("startmenu").
     void listRefreshEvent(const QString& text);
-    // A gift voucher was booked back: print its copy.
+    // A gift voucher was booked back; its copy is printed.
     void voucherCopyRequested(const QString& code);
 
 private:
@@ -113,6 +113,8 @@ private:
     void loadSelection(int row);
     void writeMonitoring(int mode, const QString& name, double amount, double quantity);
     void rebookVoucher(const QString& code, qint64 lineId);
+    // The copy of a gift voucher booked back, on the receipt printer.
+    void printVoucherCopy(const QString& code);
     bool quantityKeysRefuse(const QString& plu) const;
     void warnStockIfCritical(const QString& plu, double oldQuantity, double newQuantity);
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -408,6 +409,7 @@ private slots:
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
         t.session.operatorId = "2";
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "");
         Sql::insertRow(
             t.db->main(), "TBL_GS",
             {{"GS_CODE", "GS123"}, {"GS_STATUS", 0}, {"GS_LUSER", 2}, {"GS_PRICE", 10.0}});
@@ -431,6 +433,12 @@ private slots:
         QCOMPARE(r.lines().size(), 1);
         QCOMPARE(count(t, "SELECT GS_STATUS FROM TBL_GS WHERE GS_CODE = ?", {"GS123"}), 1);
         QCOMPARE(copies, QStringList{"GS123"});
+        // Without a receipt printer no copy is printed, and the protocol claims none.
+        QCOMPARE(Sql::scalar(t.db->protocol(),
+                             "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion LIKE ?",
+                             {"Gutschein Kopie drucken:%"})
+                     .toInt(),
+                 0);
         QCOMPARE(Sql::scalar(t.db->main(), "SELECT StornoPreis FROM TBL_MONITORING").toDouble(),
                  -10.0);
     }
@@ -487,7 +495,10 @@ private slots:
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
         t.session.operatorId = "2";
-        Sql::insertRow(t.db->main(), "TBL_GS", {{"GS_CODE", "GS9"}, {"GS_STATUS", 0}});
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Sql::insertRow(t.db->main(), "TBL_GS",
+                       {{"GS_CODE", "GS9"}, {"GS_NAME", "Sommer"}, {"GS_STATUS", 0}});
         ReceiptInProgress r(t.session);
         r.open();
         r.addDepositLine(kEinweg025, 1);
@@ -500,6 +511,10 @@ private slots:
         QCOMPARE(count(t, "SELECT GS_STATUS FROM TBL_GS WHERE GS_CODE = ?", {"GS9"}), 1);
         QCOMPARE(count(t, "SELECT Count(*) FROM TBL_MONITORING WHERE M_MODE = 3"), 2);
         QVERIFY(protocolActions(t).contains("Gutschein Kopie drucken: GS9"));
+        // The copy the protocol records was printed.
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(" Gutschein: Sommer"));
     }
 
     void derivedRows() {
