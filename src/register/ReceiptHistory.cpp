@@ -17,6 +17,8 @@
 
 const QString ReceiptHistory::kEmptyBoxesText =
     QStringLiteral("Geben Sie bitte Ihre Bon-Nummer ein!");
+const QString ReceiptHistory::kSeveralReceiptsText =
+    QStringLiteral("Mehrere Bons tragen diesen Code. Bitte wählen Sie den Bon nach dem Datum.");
 
 namespace {
 bool flag(const QVariant& v) {
@@ -134,6 +136,12 @@ void ReceiptHistory::listByDateRange(const QDate& from, const QDate& to) {
 }
 
 void ReceiptHistory::listByNumberAndCode(const QString& number, const QString& code) {
+    showList(findByNumberCodeOrVoucher(number, code, QString()));
+}
+
+QList<ReceiptHistoryModel::Row>
+ReceiptHistory::findByNumberCodeOrVoucher(const QString& number, const QString& code,
+                                          const QString& voucherCode) const {
     QString sql = QStringLiteral(
         "SELECT tbl_bestellungen.ID AS aID, tbl_bestellungen.Rechnungsnr AS aRechnung, "
         "tbl_bestellungen.Datum AS aDatum, tbl_bestellungen.KundenRabatt AS aKundenRabatt, "
@@ -162,6 +170,10 @@ void ReceiptHistory::listByNumberAndCode(const QString& number, const QString& c
                               "LOWER(tbl_vwaren.prodEAN) LIKE ? ESCAPE '!')");
         args << containsPattern(c) << containsPattern(c);
     }
+    if (!voucherCode.isEmpty()) {
+        sql += QStringLiteral(" AND tbl_bestellungen.TischText = ?");
+        args << voucherCode;
+    }
     sql += QStringLiteral(" ORDER BY tbl_bestellungen.ID");
     QList<ReceiptHistoryModel::Row> rows;
     QSqlQuery q = Sql::exec(m_session.database->main(), sql, args);
@@ -182,7 +194,7 @@ void ReceiptHistory::listByNumberAndCode(const QString& number, const QString& c
         r.subtotalDiscount = orZero(q.value(QStringLiteral("aZWSRabatt")));
         rows << r;
     }
-    showList(rows);
+    return rows;
 }
 
 QString ReceiptHistory::numberFromScan(const QString& text) const {
@@ -210,6 +222,26 @@ bool ReceiptHistory::scan(const QString& text) {
     m_errorVisible = false;
     m_boxesMarked = false;
     const QString number = numberFromScan(text);
+    // A voucher code holds only the last digits of the receipt number, so after receipt
+    // 99999 two receipts can carry the same number field: the scan is matched by the whole
+    // code at this register, and when several receipts carry it the operator chooses.
+    const QString prefix = VoucherCode::voucherPrefix(m_session.database->main());
+    const QString scanned = text.trimmed();
+    if (VoucherCode::matchesLayout(scanned, prefix)) {
+        const QList<ReceiptHistoryModel::Row> rows =
+            findByNumberCodeOrVoucher(QString(), QString(), scanned.left(VoucherCode::kLength));
+        if (!rows.isEmpty()) {
+            showList(rows);
+            if (rows.size() == 1) {
+                showDetails(rows.first().key, false);
+                m_rememberedNumber = rows.first().number;
+            } else {
+                m_errorText = kSeveralReceiptsText;
+                m_errorVisible = true;
+            }
+            return true;
+        }
+    }
     listByNumberAndCode(number, QString());
     showDetails(number, true);
     m_rememberedNumber = number;

@@ -47,7 +47,9 @@ public:
     void listByNumberAndCode(const QString& number, const QString& code);
 
     // Enter in the hidden scan box: true when the text (more than 11 characters) was taken as
-    // a scanned receipt barcode; then the receipt is listed and shown.
+    // a scanned receipt barcode; then the receipt is listed and shown. A voucher code is
+    // matched whole against the receipts of this register; when several carry it (the number
+    // field wrapped after 99999) all are listed with their dates for the operator to choose.
     bool scan(const QString& text);
     // What a scan or an over-long entry in the number box puts into the number box.
     QString numberFromScan(const QString& text) const;
@@ -93,9 +95,13 @@ public:
     QDate pickedTo() const { return m_pickedTo; }
 
     static const QString kEmptyBoxesText;
+    static const QString kSeveralReceiptsText;
 
 private:
     void showList(const QList<ReceiptHistoryModel::Row>& rows);
+    QList<ReceiptHistoryModel::Row> findByNumberCodeOrVoucher(const QString& number,
+                                                              const QString& code,
+                                                              const QString& voucherCode) const;
     QDate today() const;
 
     Session& m_session;

@@ -279,6 +279,39 @@ private slots:
         QCOMPARE(h.numberFromScan("ABCDEF12345XYZ"), QString("12345"));
     }
 
+    // After receipt 99999 the number field of the code wraps: receipts 00001 and 100001 of the
+    // same amount carry the same code. A scan never shows one of them as if it were the only
+    // one: both are listed with their dates; another register's receipt is not.
+    void scanOfARepeatedCodeListsEveryReceipt_data() { TestHome::addEngineRows(); }
+    void scanOfARepeatedCodeListsEveryReceipt() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        signOn(t);
+        const QString code = "290000100025";
+        addReceipt(t, "00001", "2", "2023-01-02 10:00:00", 0.25, {deposit()}, " ", code);
+        addReceipt(t, "100001", "2", "2024-03-05 11:00:00", 0.25, {deposit()}, " ", code);
+        addReceipt(t, "00001", "2", "2024-03-05 12:00:00", 0.25, {deposit()}, " ", code, "2");
+        addReceipt(t, "100002", "2", "2024-03-05 12:00:00", 0.25, {deposit()}, " ",
+                   "290000200025");
+        ReceiptHistory h(t.session);
+        h.open();
+        QVERIFY(h.scan(code + "3"));
+        QCOMPARE(numbers(h.receipts()), QStringList({"00001", "100001"}));
+        QCOMPARE(h.receipts().rows().at(0).date, QString("02.01.2023"));
+        QCOMPARE(h.receipts().rows().at(1).date, QString("05.03.2024"));
+        QVERIFY(h.errorVisible());
+        QCOMPARE(h.errorText(), ReceiptHistory::kSeveralReceiptsText);
+        // The operator chooses by the date.
+        h.showRow(1);
+        QCOMPARE(h.details().number, QString("100001"));
+        // A code only one receipt carries shows that receipt at once.
+        QVERIFY(h.scan("2900002000255"));
+        QCOMPARE(numbers(h.receipts()), QStringList({"100002"}));
+        QCOMPARE(h.details().number, QString("100002"));
+        QVERIFY(!h.errorVisible());
+    }
+
     void details() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
