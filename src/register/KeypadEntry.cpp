@@ -49,6 +49,7 @@ bool KeypadEntry::typeChar(QChar c) {
         m_text = c;
         return true;
     }
+    m_ignoredInput = true;
     return false;
 }
 

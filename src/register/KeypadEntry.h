@@ -18,7 +18,13 @@ public:
     QString doubleZeroCaption() const;
 
     const QString& text() const { return m_text; }
-    void clear() { m_text.clear(); }
+    void clear() {
+        m_text.clear();
+        m_ignoredInput = false;
+    }
+    // A typed or scanned character was ignored since the display was last cleared (letters,
+    // a scanner's code of another kind).
+    bool hadIgnoredInput() const { return m_ignoredInput; }
 
     void pressDigit(int digit);
     void pressDoubleZero();
@@ -40,4 +46,5 @@ public:
 private:
     QString m_text;
     bool m_commaMode = false;
+    bool m_ignoredInput = false;
 };

@@ -10,11 +10,12 @@
 #include "ProtocolLog.h"
 #include "ReceiptBooking.h"
 #include "ReceiptOrders.h"
-#include "ReportPrinter.h"
 #include "RegisterQueries.h"
+#include "ReportPrinter.h"
 #include "Session.h"
 #include "SettingsStore.h"
 #include "Sql.h"
+#include "VoucherCode.h"
 
 #include <QSqlQuery>
 
@@ -122,9 +123,10 @@ bool ReceiptInProgress::refuseBookedReceipt() {
 
 void ReceiptInProgress::printVoucherCopy(const QString& code) {
     emit voucherCopyRequested(code);
-    const qint64 id = Sql::scalar(m_session.database->main(),
-                                  QStringLiteral("SELECT GSID FROM TBL_GS WHERE GS_CODE = ?"), {code})
-                          .toLongLong();
+    const qint64 id =
+        Sql::scalar(m_session.database->main(),
+                    QStringLiteral("SELECT GSID FROM TBL_GS WHERE GS_CODE = ?"), {code})
+            .toLongLong();
     // The protocol records a copy only when one was printed.
     if (id > 0 && ReportPrinter(m_session).PrintVoucherCopy(id) == ReportPrinter::Outcome::Printed)
         m_session.protocol->write(QStringLiteral("Gutschein Kopie drucken: ") + code);
@@ -195,6 +197,37 @@ qint64 ReceiptInProgress::startReceipt(int orderNumber) {
                                            m_session.operatorId, orderNumber);
     m_session.receiptInProgress = id;
     return id;
+}
+
+ReceiptInProgress::EntryVerdict ReceiptInProgress::enterPressed(QString* voucherCode) {
+    if (m_completing)
+        return EntryVerdict::Nothing;
+    const QString display = m_entry.text();
+    const bool ignored = m_entry.hadIgnoredInput();
+    if (display.isEmpty() && !ignored)
+        return EntryVerdict::Nothing;
+    const bool keyed = display.contains(QLatin1Char('x'), Qt::CaseInsensitive) ||
+                       display.startsWith(QLatin1Char('+')) || display.startsWith(QLatin1Char('-'));
+    if (keyed && !ignored)
+        return EntryVerdict::Kept;
+    m_entry.clear();
+    const QString prefix = VoucherCode::voucherPrefix(m_session.database->main());
+    if (!ignored && VoucherCode::matchesLayout(display, prefix)) {
+        if (voucherCode)
+            *voucherCode = display;
+        return EntryVerdict::OwnVoucher;
+    }
+    const QString what =
+        ignored
+            ? QStringLiteral("Die Eingabe enthielt Zeichen, die keine Menge sind, und wurde "
+                             "gelöscht.")
+            : QStringLiteral("Die Eingabe \"%1\" ist keine Menge und wurde gelöscht.").arg(display);
+    m_session.prompts->inform(QStringLiteral("Eingabe"),
+                              what + QStringLiteral("\nEine Menge tippen Sie als Zahl mit \"x\" "
+                                                    "ein (zum Beispiel 12x) und drücken dann die "
+                                                    "Pfandtaste."),
+                              PromptService::Icon::Warning);
+    return EntryVerdict::NotAQuantity;
 }
 
 bool ReceiptInProgress::pressDepositButton(qint64 kindId) {

@@ -64,6 +64,11 @@ public:
     // Adds a deposit-return line ("LG") of the kind with the quantity; creates the receipt in
     // progress first when there is none. False when nothing was added.
     bool addDepositLine(qint64 kindId, int quantity);
+    // Enter in the code field (a scanner ends every code with it). A keyed quantity ("12x",
+    // "+2") stays for its key; a voucher code of this shop is handed on for the receipt
+    // history; anything else is no quantity: the display is cleared and the operator told.
+    enum class EntryVerdict { Nothing, Kept, NotAQuantity, OwnVoucher };
+    EntryVerdict enterPressed(QString* voucherCode = nullptr);
     // Plus key (quantity from the entry display) and minus key (one less, never below 1).
     void raiseQuantity();
     void lowerQuantity();

@@ -93,6 +93,68 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), code);
     }
 
+    // Enter in the code field (a scanner sends it after every code): a keyed quantity stays
+    // for its deposit button; anything else is not left behind to count 1 on the next button
+    // without a word; a voucher of this shop opens its receipt in the history.
+    void enterAfterInput_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("display");  // after Enter
+        QTest::addColumn<QString>("told");     // fragment of the message, "" = none
+        QTest::addColumn<QString>("quantity"); // of the next deposit line
+        QTest::addColumn<bool>("history");
+        QTest::newRow("quantity 12x") << "12x"
+                                      << "12x"
+                                      << ""
+                                      << "12" << false;
+        QTest::newRow("plus key entry") << "+2"
+                                        << "+2"
+                                        << ""
+                                        << "1" << false;
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << ""
+                                       << "1" << false;
+        QTest::newRow("foreign barcode") << "4006381333931"
+                                         << ""
+                                         << "\"4006381333931\" ist keine Menge"
+                                         << "1" << false;
+        QTest::newRow("letters") << "abc"
+                                 << ""
+                                 << "Zeichen, die keine Menge sind"
+                                 << "1" << false;
+        QTest::newRow("own voucher") << "2900001000253"
+                                     << ""
+                                     << ""
+                                     << "1" << true;
+    }
+    void enterAfterInput() {
+        QFETCH(QString, typed);
+        QFETCH(QString, display);
+        QFETCH(QString, told);
+        QFETCH(QString, quantity);
+        QFETCH(bool, history);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Till till(t);
+        auto* code = till.window->findChild<QLineEdit*>("txtCode");
+        QTest::keyClicks(code, typed);
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(till.display(), display);
+        QCOMPARE(t.prompts.asked.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(t.prompts.askedContaining(told), qPrintable(t.prompts.texts().join('\n')));
+        auto* h = till.window->findChild<QWidget*>("frmBonHistorie");
+        QCOMPARE(h != nullptr && h->isVisible(), history);
+        if (history) {
+            QCOMPARE(h->findChild<QLineEdit*>("txtBonNr")->text(), QString("00001"));
+            h->close();
+        }
+        if (display.startsWith('+'))
+            return;
+        till.deposit(kEinweg025Button);
+        QCOMPARE(till.quantity(0), quantity);
+    }
+
     // "X-Abschlag" shows the operator's open takings over the register; "drucken" prints them
     // with the operator's name in the title, "abbrechen" prints nothing. Both hide the panel and
     // give the focus back to the code field.

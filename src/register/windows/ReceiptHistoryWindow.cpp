@@ -307,6 +307,12 @@ void ReceiptHistoryWindow::onEnter(QObject* source) {
     onSearch();
 }
 
+void ReceiptHistoryWindow::showScannedVoucher(const QString& code) {
+    m_scan->setText(code);
+    onEnter(m_scan);
+    focusScanBox();
+}
+
 void ReceiptHistoryWindow::onNumberEdited(const QString& text) {
     m_history.clearBoxMarks();
     if (ReceiptHistory::isScan(text))

@@ -19,6 +19,8 @@ public:
     explicit ReceiptHistoryWindow(Session& session, QWidget* parent = nullptr);
 
     ReceiptHistory& history() { return m_history; }
+    // A voucher scanned at the register: listed and shown as if scanned here.
+    void showScannedVoucher(const QString& code);
     // Light red of marked boxes (the stored colour value 12632319).
     static QColor markColor();
 

@@ -262,6 +262,7 @@ void RegisterWindow::buildControls() {
     m_code->setObjectName(QStringLiteral("txtCode"));
     m_code->setAccessibleName(QStringLiteral("Code-Eingabe"));
     connect(m_code, &QLineEdit::textEdited, this, &RegisterWindow::onCodeEdited);
+    connect(m_code, &QLineEdit::returnPressed, this, &RegisterWindow::onCodeEntered);
 
     connect(m_receipt, &ReceiptInProgress::refreshed, this, [this] {
         updateFromReceipt();
@@ -302,9 +303,8 @@ void RegisterWindow::openRegister() {
                    .toString()
              : QString();
     // Training slips are no vouchers: the register says all the time that it is training.
-    m_operatorLabel->setText(
-        (s.trainingMode ? QStringLiteral("TRAINING · ") : QString()) +
-        QStringLiteral("Bediener: ") + userName);
+    m_operatorLabel->setText((s.trainingMode ? QStringLiteral("TRAINING · ") : QString()) +
+                             QStringLiteral("Bediener: ") + userName);
     m_operatorLabel->setStyleSheet(s.trainingMode ? QStringLiteral("color: #b00020;") : QString());
     m_operatorLabel->setAccessibleName(m_operatorLabel->text());
 
@@ -524,6 +524,20 @@ void RegisterWindow::onCodeEdited(const QString& text) {
         e.typeChar(c);
     m_entryDisplay->setText(e.text());
     m_code->clear();
+}
+
+void RegisterWindow::onCodeEntered() {
+    if (m_busy)
+        return;
+    QString voucher;
+    const auto verdict = m_receipt->enterPressed(&voucher);
+    m_entryDisplay->setText(m_receipt->entry().text());
+    focusCode();
+    if (verdict == ReceiptInProgress::EntryVerdict::OwnVoucher) {
+        // A voucher of this shop scanned at the register: its receipt in the history.
+        openHistory();
+        m_history->showScannedVoucher(voucher);
+    }
 }
 
 void RegisterWindow::onDepositButton(int index) {

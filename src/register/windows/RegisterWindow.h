@@ -75,6 +75,7 @@ private:
     void updateFromReceipt();
     void focusCode();
     void onCodeEdited(const QString& text);
+    void onCodeEntered();
     void onDepositButton(int index);
     bool performProgramClose();
     void runBusy(const std::function<void()>& work);
