@@ -9,8 +9,9 @@ namespace {
 int passKey(int key, int pass) {
     static constexpr int kMod[4] = {97, 89, 83, 79};
     static constexpr int kAdd[4] = {3, 5, 7, 11};
-    const int k = key < 0 ? -key : key;
-    return k % kMod[pass] + kAdd[pass];
+    // In 64 bits, so that the most negative key has a magnitude too.
+    const qint64 k = key < 0 ? -qint64(key) : qint64(key);
+    return int(k % kMod[pass]) + kAdd[pass];
 }
 
 // c is 1-based in the description; here index i = k - 1.
