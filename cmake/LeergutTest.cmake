@@ -12,7 +12,13 @@ function(lg_add_test)
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    # Tests run two at a time; those that read the one test printer queue's output file take
+    # turns.
+    if("cups" IN_LIST T_LABELS)
+      set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK cups_queue)
+    endif()
   endif()
+  set_property(GLOBAL APPEND PROPERTY LG_TEST_TARGETS ${T_NAME})
 endfunction()
 
 # lg_library(<target> [WIDGETS] [PRINT] DEPS <targets...>)
