@@ -48,6 +48,18 @@ QByteArray receivedBytes(const QString& path, qint64 from, const QByteArray& unt
     return got;
 }
 
+// Slot 1 prints into a file of the test home; its path.
+QString printIntoFile(TestHome& t) {
+    const QString out = t.path("data/bon.prn");
+    t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+    return out;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 qint64 fileSize(const QString& path) {
     return QFile(path).exists() ? QFile(path).size() : 0;
 }
@@ -158,8 +170,7 @@ private slots:
     void emptyListDoesNothing() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         Till till(t);
         const int protocolRows =
             Sql::scalar(t.db->protocol(), "SELECT Count(*) FROM TBL_AUSWERTUNG").toInt();
@@ -216,8 +227,7 @@ private slots:
     void totalAbove99999Refused() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         Till till(t);
         till.keys({"3", "2", "3", "X"});
         till.deposit(kKasten310Button); // 323 x 3,10 = 1.001,30
@@ -240,8 +250,7 @@ private slots:
         QFETCH(QString, engine);
         TestHome t(engine);
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         Till till(t);
         till.deposit(kEinweg025Button);
         till.deposit(kMehrweg008Button);
@@ -271,8 +280,7 @@ private slots:
         QFETCH(QString, engine);
         TestHome t(engine);
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         auto till = std::make_unique<Till>(t);
         till->keys({"2", "X"});
         till->deposit(kEinweg025Button);
@@ -294,9 +302,7 @@ private slots:
         till->deposit(kMehrweg008Button);
         till->press("cmdBonDrucken");
         QCOMPARE(till->count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 2);
-        QFile f(out);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = fileBytes(out);
         QCOMPARE(bytes.count(barcodeCommand("290000200008")), 1);
         QVERIFY(!bytes.contains(barcodeCommand("290000100050")));
     }
@@ -317,8 +323,7 @@ private slots:
         QFETCH(QString, how);
         TestHome t(engine);
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         Till till(t);
         till.deposit(kEinweg025Button);
         QPushButton* print = till.button("cmdBonDrucken");
@@ -348,9 +353,7 @@ private slots:
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_VWAREN"), 1);
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_TEMP"), 0);
-        QFile f(out);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll().count(barcodeCommand("290000100025")), 1);
+        QCOMPARE(fileBytes(out).count(barcodeCommand("290000100025")), 1);
         QCOMPARE(Sql::scalar(t.db->protocol(),
                              "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion LIKE ?",
                              {"Bon buchen:%"})
@@ -367,8 +370,7 @@ private slots:
     void failedClearIsReported() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         Till till(t);
         till.deposit(kEinweg025Button);
         const QSqlDatabase db = t.db->main();
@@ -393,9 +395,7 @@ private slots:
 
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
         QCOMPARE(till.count("SELECT Count(*) FROM tbl_leergut"), 1);
-        QFile f(out);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll().count(barcodeCommand("290000100025")), 1);
+        QCOMPARE(fileBytes(out).count(barcodeCommand("290000100025")), 1);
     }
 
     // Completion prints the receipt it has just booked, found by its key: an older receipt of
@@ -403,8 +403,7 @@ private slots:
     void printsTheReceiptJustBooked() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString out = t.path("data/bon.prn");
-        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        const QString out = printIntoFile(t);
         Till till(t);
         till.keys({"7", "X"});
         till.deposit(kKasten310Button);
@@ -414,9 +413,7 @@ private slots:
         t.settings->writeConfigValue("GLOBAL", "StartBonNummer", "00000");
         till.deposit(kMehrweg008Button);
         till.press("cmdBonDrucken"); // 00001 again
-        QFile f(out);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = fileBytes(out);
         QVERIFY2(bytes.contains("Mehrweg 0,08"), bytes.constData());
         QVERIFY(!bytes.contains("Kasten"));
     }

@@ -292,8 +292,7 @@ private slots:
         addReceipt(t, "00001", "2", "2023-01-02 10:00:00", 0.25, {deposit()}, " ", code);
         addReceipt(t, "100001", "2", "2024-03-05 11:00:00", 0.25, {deposit()}, " ", code);
         addReceipt(t, "00001", "2", "2024-03-05 12:00:00", 0.25, {deposit()}, " ", code, "2");
-        addReceipt(t, "100002", "2", "2024-03-05 12:00:00", 0.25, {deposit()}, " ",
-                   "290000200025");
+        addReceipt(t, "100002", "2", "2024-03-05 12:00:00", 0.25, {deposit()}, " ", "290000200025");
         ReceiptHistory h(t.session);
         h.open();
         QVERIFY(h.scan(code + "3"));
