@@ -12,13 +12,18 @@ class QPushButton;
 class QTableView;
 
 // The receipt history ("frmBonHistorie"): shown over the register, kept on top, without
-// blocking it. A thin shell over ReceiptHistory.
+// blocking it. A thin shell over ReceiptHistory. A touch window like the register: no frame,
+// 800 x 600 at most, buttons and boxes a finger can hit; after every action the hidden scan box
+// has the focus again, so that the next scanned receipt is found.
 class ReceiptHistoryWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ReceiptHistoryWindow(Session& session, QWidget* parent = nullptr);
 
     ReceiptHistory& history() { return m_history; }
+    // Sizes the window for the touch screen (800 x 600 at most, never more than the screen)
+    // and centres it over the given area in screen coordinates.
+    void placeOver(const QRect& area);
     // Light red of marked boxes (the stored colour value 12632319).
     static QColor markColor();
 
@@ -30,6 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onEnter(QObject* source);
