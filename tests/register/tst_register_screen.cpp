@@ -1,5 +1,6 @@
 // The register on real screen sizes: the offscreen platform is given an 800 x 600 screen and a
 // 1920 x 1080 screen, and the register is opened on each.
+#include "ReceiptHistoryWindow.h"
 #include "RegisterTill.h"
 #include "RegisterWindow.h"
 #include "TestHome.h"
@@ -82,6 +83,17 @@ private slots:
                 QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(line) <= b->width(),
                          qPrintable(b->objectName() + ": " + line));
         }
+
+        // The history opens over the working area, as large as the register's type asks for.
+        print->window()->findChild<QPushButton*>("cmdBonHistorie")->click();
+        auto* history = w.findChild<ReceiptHistoryWindow*>();
+        QVERIFY(history && history->isVisible());
+        QVERIFY(shown.contains(history->frameGeometry()));
+        QVERIFY((history->frameGeometry().center() - shown.center()).manhattanLength() <= 2);
+        QVERIFY(history->width() >= qMin(800, work.width()));
+        if (work.width() > 1024)
+            QVERIFY(history->font().pointSizeF() > w.font().pointSizeF() * 1.5);
+        history->close();
     }
 };
 

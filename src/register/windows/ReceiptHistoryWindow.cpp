@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Session.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFrame>
@@ -51,7 +52,6 @@ QPushButton* button(const QString& text, const QString& name, const QString& acc
     b->setAutoDefault(false);
     // Touch buttons never take the focus away from the scan box.
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumSize(kTouchHeight, kTouchHeight);
     return b;
 }
 
@@ -59,7 +59,6 @@ QLineEdit* box(const QString& name, const QString& accessible, QWidget* parent) 
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setAccessibleName(accessible);
-    e->setMinimumHeight(kTouchHeight);
     return e;
 }
 
@@ -73,7 +72,6 @@ QTableView* list(const QString& name, const QString& accessible, QWidget* parent
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(kRowHeight);
     v->setWordWrap(false);
     return v;
 }
@@ -99,10 +97,6 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Bon-Historie"));
     setAccessibleName(QStringLiteral("Bon-Historie"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Read at arm's length on the touch screen.
-    QFont f = font();
-    f.setPointSizeF(qMax(f.pointSizeF(), 11.0));
-    setFont(f);
 
     // The scan box takes a scanner's input; it sits outside the visible area but keeps the
     // focus, so a scan never lands in another field.
@@ -110,11 +104,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     m_scan->setGeometry(-400, -400, 100, 20);
     m_scan->installEventFilter(this);
 
-    auto* title = label(QStringLiteral("Bon-Historie"), QStringLiteral("lblTitel"), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.2);
-    title->setFont(tf);
+    m_title = label(QStringLiteral("Bon-Historie"), QStringLiteral("lblTitel"), this);
 
     // Number area.
     auto* numberArea = area(QStringLiteral("fraBonNr"), this);
@@ -162,20 +152,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     m_receiptList->setModel(&m_history.receipts());
     for (int c = 0; c < ReceiptHistoryModel::ColumnCount; ++c)
         m_receiptList->setColumnHidden(c, !ReceiptHistoryModel::isVisibleColumn(c));
-    const QFontMetrics fm(font());
-    auto fitting = [&fm](int twips, const char* widest) {
-        return qMax(px(twips), fm.horizontalAdvance(QLatin1String(widest)) + 16);
-    };
-    const int numberWidth = fitting(1050, "000000");
-    const int dateWidth = fitting(1125, "00.00.0000");
-    const int totalWidth = fitting(1125, "0.000,00");
-    const int paymentWidth = fitting(1260, "Entnahme (Bar)");
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Number, numberWidth);
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Date, dateWidth);
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Total, totalWidth);
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Payment, paymentWidth);
     m_receiptList->horizontalHeader()->setStretchLastSection(true);
-    m_receiptList->setMinimumWidth(numberWidth + dateWidth + totalWidth + paymentWidth + 24);
 
     // Details frame.
     m_details = area(QStringLiteral("fraDetails"), this);
@@ -184,10 +161,6 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     dl->setContentsMargins(6, 6, 6, 6);
     auto* head = new QGridLayout;
     m_detNumber = valueLabel(QStringLiteral("lblDetBonNr"), QStringLiteral("Bon-Nr."), m_details);
-    QFont big = m_detNumber->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
-    m_detNumber->setFont(big);
     m_detDate = valueLabel(QStringLiteral("lblDetDatum"), QStringLiteral("Datum"), m_details);
     m_detTime = valueLabel(QStringLiteral("lblDetZeit"), QStringLiteral("Zeit"), m_details);
     m_detOperator =
@@ -204,14 +177,8 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     dl->addLayout(head);
     m_lineList = list(QStringLiteral("lvWaren"), QStringLiteral("Bon-Zeilen"), m_details);
     m_lineList->setModel(&m_linesModel);
-    m_lineList->verticalHeader()->setDefaultSectionSize(fm.height() + 12);
     for (int c = 0; c < LineRecord::CellCount; ++c)
         m_lineList->setColumnHidden(c, !HistoryLinesModel::isVisibleColumn(c));
-    const int quantityWidth = fitting(855, "Menge");
-    const int priceWidth = fitting(900, "000,00");
-    m_lineList->setColumnWidth(LineRecord::Quantity, quantityWidth);
-    m_lineList->setColumnWidth(LineRecord::LineTotal, priceWidth);
-    m_lineList->setMinimumWidth(px(2400) + quantityWidth + priceWidth + 24);
     m_lineList->horizontalHeader()->setSectionResizeMode(LineRecord::Name, QHeaderView::Stretch);
     dl->addWidget(m_lineList, 1);
     m_print = button(QStringLiteral("Bon drucken"), QStringLiteral("cmdDrucken"),
@@ -223,9 +190,6 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     QPalette ep = m_error->palette();
     ep.setColor(QPalette::WindowText, Qt::red);
     m_error->setPalette(ep);
-    QFont ef = m_error->font();
-    ef.setBold(true);
-    m_error->setFont(ef);
 
     m_close = button(QStringLiteral("beenden"), QStringLiteral("cmdBeenden"),
                      QStringLiteral("beenden"), this);
@@ -236,11 +200,12 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_error, 1);
+    bottom->addStretch(0);
     bottom->addWidget(m_close);
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(8, 6, 8, 8);
-    main->addWidget(title);
+    main->addWidget(m_title);
     main->addLayout(top);
     main->addLayout(middle, 1);
     main->addLayout(bottom);
@@ -266,13 +231,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    // Days and the month buttons a finger can hit.
-    m_calendar->setMinimumSize(7 * kTouchHeight, 7 * kRowHeight + kTouchHeight);
-    m_calendar->setStyleSheet(
-        QStringLiteral("QCalendarWidget QToolButton { min-height: %1px; min-width: %1px; }")
-            .arg(kTouchHeight));
     cl->addWidget(m_calendar);
-    m_calendarPanel->adjustSize();
     m_calendarPanel->hide();
 
     connect(m_search, &QPushButton::clicked, this, [this] {
@@ -298,17 +257,84 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
         e->installEventFilter(this);
     }
 
+    fitToScale(1.0);
     resize(kMaxSize);
     m_history.open();
     render();
     focusScanBox();
 }
 
-void ReceiptHistoryWindow::placeOver(const QRect& area) {
-    // On a screen smaller than the window the window takes the screen.
-    QSize size = kMaxSize;
+void ReceiptHistoryWindow::fitToScale(double scale) {
+    m_scale = scale;
+    auto sc = [scale](int pixels) { return qRound(pixels * scale); };
+    // Read at arm's length on the touch screen.
+    QFont f = QApplication::font(this);
+    f.setPointSizeF(qMax(f.pointSizeF(), 11.0) * scale);
+    setFont(f);
+    QFont bold = f;
+    bold.setBold(true);
+    m_error->setFont(bold);
+    bold.setPointSizeF(f.pointSizeF() * 1.2);
+    m_title->setFont(bold);
+    m_detNumber->setFont(bold);
+
+    const int touch = sc(kTouchHeight);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setMinimumSize(touch, touch);
+    for (QLineEdit* e : {m_number, m_code, m_from, m_to})
+        e->setMinimumHeight(touch);
+    m_close->setMinimumWidth(sc(200));
+
+    for (QTableView* v : {m_receiptList, m_lineList}) {
+        v->horizontalHeader()->setFont(f);
+        v->horizontalHeader()->setHighlightSections(false);
+    }
+
+    const QFontMetrics fm(f);
+    auto fitting = [&](int twips, const char* widest) {
+        return qMax(sc(px(twips)), fm.horizontalAdvance(QLatin1String(widest)) + sc(16));
+    };
+    const int numberWidth = fitting(1050, "000000");
+    const int dateWidth = fitting(1125, "00.00.0000");
+    const int totalWidth = fitting(1125, "0.000,00");
+    const int paymentWidth = fitting(1260, "Entnahme (Bar)");
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Number, numberWidth);
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Date, dateWidth);
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Total, totalWidth);
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Payment, paymentWidth);
+    m_receiptList->setMinimumWidth(numberWidth + dateWidth + totalWidth + paymentWidth + sc(24));
+    m_receiptList->verticalHeader()->setDefaultSectionSize(qMax(sc(kRowHeight), fm.height() + 8));
+
+    const int quantityWidth = fitting(855, "Menge");
+    const int priceWidth = fitting(900, "000,00");
+    m_lineList->setColumnWidth(LineRecord::Quantity, quantityWidth);
+    m_lineList->setColumnWidth(LineRecord::LineTotal, priceWidth);
+    m_lineList->setMinimumWidth(sc(px(2400)) + quantityWidth + priceWidth + sc(24));
+    m_lineList->verticalHeader()->setDefaultSectionSize(fm.height() + sc(12));
+
+    // Days and the month buttons a finger can hit.
+    m_calendar->setMinimumSize(7 * touch, 7 * sc(kRowHeight) + touch);
+    m_calendar->setStyleSheet(
+        QStringLiteral("QCalendarWidget QToolButton { min-height: %1px; min-width: %1px; }")
+            .arg(touch));
+    m_calendarPanel->adjustSize();
+}
+
+void ReceiptHistoryWindow::placeOver(const QRect& area, double scale) {
+    // As large as the register's type asks for, but never larger than the area it covers or
+    // the screen: on a small screen the window takes the screen.
+    QRect room = area;
     if (QScreen* s = screen())
-        size = size.boundedTo(s->availableGeometry().size());
+        room = room.intersected(s->availableGeometry());
+    if (room.isEmpty())
+        room = area;
+    const double fits =
+        qMin(double(room.width()) / kMaxSize.width(), double(room.height()) / kMaxSize.height());
+    const double s = qMax(1.0, qMin(scale, fits));
+    if (!qFuzzyCompare(s, m_scale))
+        fitToScale(s);
+    const QSize size =
+        QSize(qRound(kMaxSize.width() * s), qRound(kMaxSize.height() * s)).boundedTo(room.size());
     resize(size.expandedTo(QSize(1, 1)));
     QRect r(QPoint(), this->size());
     r.moveCenter(area.center());

@@ -21,9 +21,10 @@ public:
     explicit ReceiptHistoryWindow(Session& session, QWidget* parent = nullptr);
 
     ReceiptHistory& history() { return m_history; }
-    // Sizes the window for the touch screen (800 x 600 at most, never more than the screen)
-    // and centres it over the given area in screen coordinates.
-    void placeOver(const QRect& area);
+    // Sizes the window for the touch screen and centres it over the given area (screen
+    // coordinates): 800 x 600 with the register's scale factor, never more than the area or
+    // the screen, type and touch sizes grown with it.
+    void placeOver(const QRect& area, double scale = 1.0);
     // Light red of marked boxes (the stored colour value 12632319).
     static QColor markColor();
 
@@ -49,6 +50,7 @@ private:
     void render();
     void mark(QLineEdit* box, bool marked);
     void focusScanBox();
+    void fitToScale(double scale);
 
     Session& m_session;
     ReceiptHistory m_history;
@@ -76,4 +78,6 @@ private:
     QFrame* m_calendarPanel = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     bool m_calendarForFrom = true;
+    double m_scale = 0;
+    QLabel* m_title = nullptr;
 };

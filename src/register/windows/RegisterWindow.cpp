@@ -573,7 +573,8 @@ void RegisterWindow::openHistory() {
     }
     m_history = new ReceiptHistoryWindow(m_session, this);
     connect(m_history, &ReceiptHistoryWindow::closed, this, [this] { focusCode(); });
-    m_history->placeOver(QRect(mapToGlobal(m_layout.workArea.topLeft()), m_layout.workArea.size()));
+    m_history->placeOver(QRect(mapToGlobal(m_layout.workArea.topLeft()), m_layout.workArea.size()),
+                         m_layout.scale);
     m_history->show();
     m_history->raise();
     m_history->activateWindow();
