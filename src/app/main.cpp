@@ -104,6 +104,7 @@ int main(int argc, char* argv[]) {
     navigator.setRegisterFactory(&RegisterWiring::createRegister);
     navigator.setOfficeFactory([](Session& s, AppNavigator& nav, bool locked) -> QWidget* {
         auto* w = new OfficeWindow(s, locked);
+        w->placeMaximizedOver(nav.currentWindow());
         QObject::connect(w, &OfficeWindow::registerRequested, &nav, [&nav] { nav.showRegister(); });
         QObject::connect(w, &OfficeWindow::officeClosed, &nav, [&nav] { nav.closeAll(); });
         QObject::connect(w, &OfficeWindow::endProgramRequested, &nav, [&nav] { nav.closeAll(); });

@@ -43,8 +43,15 @@ QVariant ReceiptHistoryModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row& r = m_rows.at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        // "Keine" "Daten" reads as one text in the date cell; the view lets that cell span the
+        // total column too.
+        if (r.key.isEmpty() && index.column() == Date)
+            return r.date + QLatin1Char(' ') + r.total;
+        if (r.key.isEmpty() && index.column() == Total)
+            return QString();
         return cell(r, index.column());
+    }
     if (role == Qt::TextAlignmentRole) {
         switch (index.column()) {
         case Date:

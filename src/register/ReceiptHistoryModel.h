@@ -47,7 +47,8 @@ public:
     void setRows(const QList<Row>& rows);
     const QList<Row>& rows() const { return m_rows; }
     const Row& row(int i) const { return m_rows.at(i); }
-    // The single row shown when nothing was found.
+    // The single row shown when nothing was found: "Keine" under "Datum", "Daten" under
+    // "Summe"; shown as "Keine Daten" in the date cell, which views let span both columns.
     static Row noDataRow();
     bool isNoData() const { return m_rows.size() == 1 && m_rows.first().key.isEmpty(); }
     static bool isVisibleColumn(int column);

@@ -23,7 +23,10 @@ RegisterLayout RegisterLayout::compute(const Input& in) {
         area);
     l.inner = l.workArea.adjusted(4, 4, -4, -4);
     l.scale = area.width() > 1024 ? area.width() / 1024.0 : 1.0;
-    l.fullWidthStrip = in.screenResolution != 0 && in.screenResolution != 2;
+    // A larger area cut down to a small screen gets the small area's strip: under the button
+    // area only, the action buttons would be too narrow to read.
+    l.fullWidthStrip =
+        (in.screenResolution != 0 && in.screenResolution != 2) || area.width() < 1024;
     const double s = l.scale;
     const QRect& r = l.inner;
 
@@ -47,7 +50,9 @@ RegisterLayout RegisterLayout::compute(const Input& in) {
     // Body.
     const int bodyTop = l.header.bottom() + 5;
     const int stripH = sc(s, 174);
-    const int listW = l.fullWidthStrip ? sc(s, 330) : qRound(r.width() * 0.40);
+    // The list keeps its width in every area, so that the keypad strip under the button area
+    // leaves the action buttons room for their captions.
+    const int listW = sc(s, 330);
     if (l.fullWidthStrip) {
         l.keypadStrip = QRect(r.left(), r.bottom() - stripH + 1, r.width(), stripH);
         const int bodyH = l.keypadStrip.top() - 5 - bodyTop;

@@ -11,7 +11,8 @@
 // each side. Wider than 1024 pixels, sizes grow by the scale factor width / 1024. From the top:
 // the header strip (operator and entry display, total, office / operator-change / close
 // buttons), then the line list at the left and the deposit buttons at the right, and the keypad
-// strip (174 pixels) under the buttons, across the full width for the 800 x 600 area.
+// strip (174 pixels) under the buttons, across the full width for the 800 x 600 area and for
+// any area narrower than 1024 pixels (a larger choice cut down to a small screen).
 struct RegisterLayout {
     struct Input {
         QSize screen{800, 600};

@@ -6,12 +6,16 @@
 #include "TestHome.h"
 #include "TseComponent.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -61,6 +65,8 @@ private slots:
     void reconnect_data();
     void reconnect();
     void overviewPrintsOnTheReceiptPrinter();
+    void opensMaximisedOverTheRegister_data();
+    void opensMaximisedOverTheRegister();
 };
 
 void TstOfficeWindow::menuAndFirstChild() {
@@ -318,8 +324,10 @@ void TstOfficeWindow::overviewPrintsOnTheReceiptPrinter() {
     OfficeWindow w(t.session, false);
     auto* overview = qobject_cast<TakingsOverviewWindow*>(w.currentChild());
     QVERIFY(overview);
-    QCOMPARE(overview->findChild<QLabel*>("lblDateTime")->text(),
-             QStringLiteral("05.03.2024  14:07:31, Dienstag, 10.KW"));
+    auto* date = overview->findChild<QLabel*>("lblDateTime");
+    QCOMPARE(date->text(), QStringLiteral("05.03.2024  14:07:31, Dienstag, 10.KW"));
+    // Assistive technology reads the date shown.
+    QCOMPARE(QAccessible::queryAccessibleInterface(date)->text(QAccessible::Name), date->text());
     auto* figures = overview->findChild<QTreeWidget*>("lvStat1");
     QCOMPARE(figures->topLevelItem(0)->text(1), QStringLiteral("1,00 EUR"));
     for (const char* icon : {"ImageUserStatPrint11", "ImageUserStatPrint21"}) {
@@ -339,5 +347,56 @@ void TstOfficeWindow::overviewPrintsOnTheReceiptPrinter() {
     QVERIFY(printed.contains("Mehrweg 0,15" + QByteArray(13, ' ') + "    0,15       0\n"));
 }
 
-QTEST_MAIN(TstOfficeWindow)
+void TstOfficeWindow::opensMaximisedOverTheRegister_data() {
+    QTest::addColumn<int>("screen");
+    QTest::newRow("register on the first screen") << 0;
+    QTest::newRow("register on the second screen") << 1;
+}
+
+// The office fills the screen the register was on; restored, it sits centred over the register.
+void TstOfficeWindow::opensMaximisedOverTheRegister() {
+    QFETCH(int, screen);
+    QScreen* s = QGuiApplication::screens().value(screen);
+    QVERIFY(s);
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    QWidget till;
+    till.setScreen(s);
+    till.setGeometry(s->geometry());
+    till.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&till));
+
+    OfficeWindow w(t.session, false);
+    w.placeMaximizedOver(&till);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.isMaximized());
+    QCOMPARE(w.screen(), s);
+    QCOMPARE(w.frameGeometry(), s->availableGeometry());
+    QTRY_COMPARE(w.currentChild()->parentWidget()->size(), w.centralWidget()->size());
+
+    QCOMPARE(w.normalGeometry().size(), QSize(OfficeWindow::kMinWidth, OfficeWindow::kMinHeight));
+    QVERIFY((w.normalGeometry().center() - till.geometry().center()).manhattanLength() <= 40);
+}
+
+int main(int argc, char** argv) {
+    // Two screens larger than the office for the offscreen platform, written before the
+    // application starts.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"screens": [
+        {"name": "Kasse", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96,
+         "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "Zweiter", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
+         "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TstOfficeWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_officewindow.moc"

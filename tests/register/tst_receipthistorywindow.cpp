@@ -2,6 +2,8 @@
 #include "TestHome.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,41 @@ template <class T> T* child(QWidget* w, const char* name) {
     if (!c)
         qWarning("no child %s", name);
     return c;
+}
+
+// A history over a register, shown and active, with receipt 00041 of yesterday and 00042 of
+// today (the fixed clock's 05.03.2024), both with their voucher codes.
+struct History {
+    explicit History(TestHome& t) {
+        t.session.operatorId = "2";
+        addReceipt(t, "00041", "2024-03-04 12:00:00", 0.25, 1, "290004100025");
+        addReceipt(t, "00042", "2024-03-05 11:00:00", 0.25, 3, "290004200075");
+        registerWindow.setObjectName("mainForm");
+        w = new ReceiptHistoryWindow(t.session, &registerWindow);
+        w->show();
+        exposed = QTest::qWaitForWindowExposed(w);
+        w->activateWindow();
+        exposed = exposed && QTest::qWaitForWindowActive(w);
+    }
+    ~History() { delete w.data(); }
+    QString shownNumber() const { return child<QLabel>(w, "lblDetBonNr")->text(); }
+    // What a scanner does: the code's keys and Enter into whatever has the focus.
+    void scan(const QString& code) const {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    QWidget registerWindow;
+    QPointer<ReceiptHistoryWindow> w;
+    bool exposed = false;
+};
+
+// The accessible name of a widget as assistive technology reads it.
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
 }
 } // namespace
 
@@ -160,6 +197,138 @@ private slots:
         QTest::keyClick(scan, Qt::Key_Escape);
         QCOMPARE(closed.count(), 1);
         QTRY_VERIFY(w.isNull());
+    }
+
+    // After every action the hidden scan box has the focus again: the next scanned receipt is
+    // found, whatever was tapped before.
+    void nextScanAfterEveryAction_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("row tapped") << "row";
+        QTest::newRow("date picked in the calendar") << "pick";
+        QTest::newRow("calendar open") << "calendar";
+        QTest::newRow("calendar closed with X") << "calendarX";
+        QTest::newRow("date search") << "dates";
+        QTest::newRow("number search") << "number";
+        QTest::newRow("Enter in the number box") << "numberEnter";
+        QTest::newRow("reprint") << "reprint";
+    }
+    void nextScanAfterEveryAction() {
+        QFETCH(QString, action);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        History h(t);
+        QVERIFY(h.exposed);
+        ReceiptHistoryWindow* w = h.w;
+        auto* list = child<QTableView>(w, "lvBons");
+        auto* number = child<QLineEdit>(w, "txtBonNr");
+        auto* calendar = child<QCalendarWidget>(w, "calDatum");
+        auto tapRow = [&](int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 1));
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        if (action == "row") {
+            tapRow(0);
+            QCOMPARE(h.shownNumber(), QString("00042"));
+        } else if (action == "pick" || action == "calendar" || action == "calendarX") {
+            QTest::mouseClick(child<QLineEdit>(w, "txtVon"), Qt::LeftButton);
+            QVERIFY(child<QWidget>(w, "pbKalender")->isVisible());
+            if (action == "pick") {
+                // A finger on a day of the calendar.
+                auto* days = calendar->findChild<QTableView*>();
+                QVERIFY(days);
+                QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                                  days->visualRect(days->currentIndex()).center());
+                QCOMPARE(child<QLineEdit>(w, "txtVon")->text(), QString("05.03.2024"));
+            } else if (action == "calendarX") {
+                QTest::mouseClick(child<QAbstractButton>(w, "cmdKalenderSchliessen"),
+                                  Qt::LeftButton);
+            }
+        } else if (action == "dates") {
+            QTest::mouseClick(child<QAbstractButton>(w, "cmdDatumSuchen"), Qt::LeftButton);
+        } else if (action == "number") {
+            number->setText("00042");
+            QTest::mouseClick(child<QAbstractButton>(w, "cmdSuchen"), Qt::LeftButton);
+            QCOMPARE(h.shownNumber(), QString("00042"));
+        } else if (action == "numberEnter") {
+            QTest::mouseClick(number, Qt::LeftButton);
+            QTest::keyClicks(number, "00042");
+            QTest::keyClick(number, Qt::Key_Return);
+            QCOMPARE(h.shownNumber(), QString("00042"));
+        } else if (action == "reprint") {
+            int copies = 0;
+            t.settings->writeConfigValue("DRUCKER", "PrintRechnung1", "1");
+            w->history().setReprinter([&copies](const QString&, int, const QString&) { ++copies; });
+            tapRow(0);
+            QTest::mouseClick(child<QAbstractButton>(w, "cmdDrucken"), Qt::LeftButton);
+            QCOMPARE(copies, 1);
+        }
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "txtScan"));
+        h.scan("2900041000251");
+        QCOMPARE(h.shownNumber(), QString("00041"));
+        QCOMPARE(number->text(), QString("00041"));
+        QCOMPARE(list->model()->index(0, 1).data().toString(), QString("00041"));
+    }
+
+    // A window for the register's touch screen: it fits 800 x 600, every button and box is at
+    // least 48 pixels high, the calendar's days and month buttons too, and "Keine Daten" reads
+    // whole in one cell.
+    void touchSizes() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        History h(t);
+        QVERIFY(h.exposed);
+        ReceiptHistoryWindow* w = h.w;
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        w->placeOver(QRect(0, 0, 800, 600));
+        QVERIFY(QRect(0, 0, 800, 600).contains(w->frameGeometry()));
+        // Details and calendar shown, so that every control is laid out.
+        h.scan("2900042000751");
+        QTest::mouseClick(child<QLineEdit>(w, "txtBis"), Qt::LeftButton);
+        QVERIFY(child<QWidget>(w, "pbKalender")->isVisible());
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->objectName() == "txtScan" ||
+                !(qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)))
+                continue;
+            QVERIFY2(c->height() >= 48,
+                     qPrintable(c->objectName() + " " + c->metaObject()->className()));
+            QVERIFY2(w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())),
+                     qPrintable(c->objectName()));
+        }
+        auto* days = child<QCalendarWidget>(w, "calDatum")->findChild<QTableView*>();
+        QVERIFY(days->rowHeight(1) >= 36 && days->columnWidth(1) >= 44);
+
+        // Nothing found: "Keine Daten" in one cell across "Datum" and "Summe".
+        child<QLineEdit>(w, "txtBonNr")->setText("99999");
+        QTest::mouseClick(child<QAbstractButton>(w, "cmdSuchen"), Qt::LeftButton);
+        auto* list = child<QTableView>(w, "lvBons");
+        QCOMPARE(list->model()->rowCount(), 1);
+        const QModelIndex cell = list->model()->index(0, 2);
+        QCOMPARE(cell.data().toString(), QString("Keine Daten"));
+        QCOMPARE(list->columnSpan(0, 2), 2);
+        QVERIFY(list->visualRect(cell).width() >
+                list->fontMetrics().horizontalAdvance("Keine Daten") + 8);
+    }
+
+    // Labels that show values are read as what they show; the hint as well.
+    void accessibleNamesFollowTheText() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        History h(t);
+        QVERIFY(h.exposed);
+        ReceiptHistoryWindow* w = h.w;
+        h.scan("2900042000751");
+        for (const char* name :
+             {"lblDetBonNr", "lblDetDatum", "lblDetZeit", "lblDetBediener", "lblDetSumme"}) {
+            auto* l = child<QLabel>(w, name);
+            QVERIFY(!l->text().isEmpty());
+            QCOMPARE(accessibleName(l), l->text());
+        }
+        QCOMPARE(accessibleName(child<QLabel>(w, "lblDetBonNr")), QString("00042"));
+        child<QLineEdit>(w, "txtBonNr")->clear();
+        QTest::mouseClick(child<QAbstractButton>(w, "cmdSuchen"), Qt::LeftButton);
+        QCOMPARE(accessibleName(child<QLabel>(w, "lblFehler")),
+                 QString("Geben Sie bitte Ihre Bon-Nummer ein!"));
     }
 };
 

@@ -189,6 +189,11 @@ private slots:
                  (QStringList{"Umsatz gesamt:|2,00 EUR", "davon mit MwSt.19%: |2,00 EUR",
                               "Gesamt ohne MwSt.:|1,68 EUR", "MwSt.insgesamt:|0,32 EUR",
                               "davon MwSt.19%: |0,32 EUR", "|"}));
+        // The panel is not modal: typed and scanned input still reaches the code box.
+        auto* code = till.window->findChild<QLineEdit*>("txtCode");
+        QCOMPARE(QApplication::focusWidget(), code);
+        QTest::keyClicks(QApplication::focusWidget(), "3x");
+        QCOMPARE(till.display(), QString("3x"));
 
         panel->findChild<QPushButton*>(button)->click();
         QVERIFY(!panel->isVisible());
@@ -297,6 +302,8 @@ private slots:
             << 0 << QSize(1280, 800) << QRect(0, 0, 1280, 800) << false << 1.25;
         QTest::newRow("unknown value as 800x600")
             << 7 << QSize(1024, 768) << QRect(112, 84, 800, 600) << true << 1.0;
+        QTest::newRow("1024x768 cut down to a small screen")
+            << 2 << QSize(800, 600) << QRect(0, 0, 800, 600) << true << 1.0;
     }
     void layoutByScreenResolution() {
         QFETCH(int, resolution);

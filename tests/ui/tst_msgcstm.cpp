@@ -1,7 +1,9 @@
 #include "MsgCstm.h"
 #include "WidgetPromptService.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +44,35 @@ private slots:
         QVERIFY(buttons[0]->x() < buttons[1]->x());
         QVERIFY(buttons[0]->y() > label->y());
         QVERIFY(buttons[1]->geometry().bottom() < box.height());
+    }
+
+    // The check box "Don't ask me again" exists only where it is shown: assistive technology
+    // finds no hidden English box in the German message boxes. The prompt is read as shown.
+    void dontAskBoxOnlyWhenShown_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("not asked for") << false;
+        QTest::newRow("asked for") << true;
+    }
+    void dontAskBoxOnlyWhenShown() {
+        QFETCH(bool, shown);
+        MsgCstm box;
+        box.setup("Möchten Sie den Gutschein zurückbuchen?", "Storno-Gutschein...",
+                  PromptService::Icon::Question, 1, shown, {"ja", "nein"});
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QStringList names;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(a);
+        for (int i = 0; i < a->childCount(); ++i)
+            names << a->child(i)->text(QAccessible::Name);
+        QCOMPARE(names.contains("Don't ask me again"), shown);
+        QCOMPARE(box.findChildren<QCheckBox*>().size(), shown ? 1 : 0);
+        QVERIFY(names.contains("Möchten Sie den Gutschein zurückbuchen?"));
+        QVERIFY(!box.dontAsk());
+        // Built again without it, the box drops it.
+        box.setup("Trainingsmodus!", "Training...", PromptService::Icon::Information, 1, false,
+                  {"Ok"});
+        QVERIFY(box.findChildren<QCheckBox*>().isEmpty());
     }
 
     void emptyTitleUsesTheProgramName() {

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
@@ -103,6 +104,27 @@ OfficeWindow::~OfficeWindow() {
     for (QMdiSubWindow* sub : std::as_const(m_children))
         disconnect(sub, &QObject::destroyed, this, nullptr);
     m_children.clear();
+}
+
+void OfficeWindow::placeMaximizedOver(const QWidget* from) {
+    QScreen* target = from && from->screen() ? from->screen() : screen();
+    if (target)
+        setScreen(target);
+    QRect normal(QPoint(), size());
+    if (from)
+        normal.moveCenter(from->geometry().center());
+    else if (target)
+        normal.moveCenter(target->availableGeometry().center());
+    if (target) {
+        // Keep the restored window on that screen.
+        const QRect avail = target->availableGeometry();
+        normal.moveLeft(qBound(avail.left(), normal.left(),
+                               qMax(avail.left(), avail.right() - normal.width() + 1)));
+        normal.moveTop(qBound(avail.top(), normal.top(),
+                              qMax(avail.top(), avail.bottom() - normal.height() + 1)));
+    }
+    move(normal.topLeft());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QAction* OfficeWindow::addEntry(QMenu* menu, const char* name, const QString& caption, int code) {

@@ -30,6 +30,10 @@ public:
     static constexpr int kMinWidth = 800;
     static constexpr int kMinHeight = 600;
 
+    // Before the office is shown: it opens maximised on the screen of the window it replaces
+    // (the register or the login), its normal size centred over that window.
+    void placeMaximizedOver(const QWidget* from);
+
     void registerChild(int code, const Factory& factory);
     // Closes the current child (not the suppliers window), shows the window filling the frame
     // and makes code the current child code.

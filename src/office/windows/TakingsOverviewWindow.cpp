@@ -51,8 +51,8 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     QFont bold = m_date->font();
     bold.setBold(true);
     m_date->setFont(bold);
-    today->setAccessibleName(today->text());
-    m_date->setAccessibleName(QStringLiteral("Datum"));
+    // The date label's accessible name is the date it shows.
+    m_date->setAccessibleDescription(QStringLiteral("Datum"));
     top->addWidget(today);
     top->addWidget(m_date);
     top->addStretch();

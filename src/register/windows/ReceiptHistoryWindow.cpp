@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Session.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFrame>
@@ -12,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,10 +25,22 @@ int px(int twips) {
     return twips / 15;
 }
 
+// The window is used with a finger on the register's touch screen.
+constexpr int kTouchHeight = 48;
+constexpr int kRowHeight = 40;
+const QSize kMaxSize(800, 600);
+
+// A caption. Labels that show values get no fixed accessible name: theirs is the text shown.
 QLabel* label(const QString& text, const QString& name, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setAccessibleName(text.trimmed().isEmpty() ? name : text);
+    return l;
+}
+
+// A label showing a value; what it stands for is its accessible description.
+QLabel* valueLabel(const QString& name, const QString& meaning, QWidget* parent) {
+    auto* l = label(QString(), name, parent);
+    l->setAccessibleDescription(meaning);
     return l;
 }
 
@@ -35,7 +50,8 @@ QPushButton* button(const QString& text, const QString& name, const QString& acc
     b->setObjectName(name);
     b->setAccessibleName(accessible);
     b->setAutoDefault(false);
-    b->setMinimumHeight(36); // touch screens
+    // Touch buttons never take the focus away from the scan box.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -44,6 +60,27 @@ QLineEdit* box(const QString& name, const QString& accessible, QWidget* parent) 
     e->setObjectName(name);
     e->setAccessibleName(accessible);
     return e;
+}
+
+QTableView* list(const QString& name, const QString& accessible, QWidget* parent) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setAccessibleName(accessible);
+    // A tapped row must not keep the focus: the next scan goes to the scan box.
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->hide();
+    v->setWordWrap(false);
+    return v;
+}
+
+QFrame* area(const QString& name, QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
 }
 } // namespace
 
@@ -54,8 +91,8 @@ QColor ReceiptHistoryWindow::markColor() {
 }
 
 ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_session(session),
-      m_history(session) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_session(session), m_history(session) {
     setObjectName(QStringLiteral("frmBonHistorie"));
     setWindowTitle(QStringLiteral("Bon-Historie"));
     setAccessibleName(QStringLiteral("Bon-Historie"));
@@ -67,11 +104,12 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     m_scan->setGeometry(-400, -400, 100, 20);
     m_scan->installEventFilter(this);
 
+    m_title = label(QStringLiteral("Bon-Historie"), QStringLiteral("lblTitel"), this);
+
     // Number area.
-    auto* numberArea = new QFrame(this);
-    numberArea->setObjectName(QStringLiteral("fraBonNr"));
-    numberArea->setFrameShape(QFrame::StyledPanel);
+    auto* numberArea = area(QStringLiteral("fraBonNr"), this);
     auto* na = new QGridLayout(numberArea);
+    na->setContentsMargins(6, 6, 6, 6);
     na->addWidget(label(QStringLiteral("Bon-Nr.:"), QStringLiteral("lblBonNr"), numberArea), 0, 0);
     m_number = box(QStringLiteral("txtBonNr"), QStringLiteral("Bon-Nr."), numberArea);
     na->addWidget(m_number, 0, 1);
@@ -82,76 +120,54 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     m_search = button(QStringLiteral("suchen..."), QStringLiteral("cmdSuchen"),
                       QStringLiteral("suchen nach Bon-Nr. oder Code"), numberArea);
     na->addWidget(m_search, 0, 2, 2, 1);
+    na->setColumnStretch(1, 1);
 
-    // Date area.
-    auto* dateArea = new QFrame(this);
-    dateArea->setObjectName(QStringLiteral("fraDatum"));
-    dateArea->setFrameShape(QFrame::StyledPanel);
+    // Date area: "von" over "bis", so that both areas fit side by side.
+    auto* dateArea = area(QStringLiteral("fraDatum"), this);
     auto* da = new QGridLayout(dateArea);
+    da->setContentsMargins(6, 6, 6, 6);
     da->addWidget(label(QStringLiteral("von"), QStringLiteral("lblVon"), dateArea), 0, 0);
     m_from = box(QStringLiteral("txtVon"), QStringLiteral("von"), dateArea);
-    m_from->setReadOnly(true);
-    m_from->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    m_from->installEventFilter(this);
     da->addWidget(m_from, 0, 1);
-    da->addWidget(label(QStringLiteral("bis"), QStringLiteral("lblBis"), dateArea), 0, 2);
+    da->addWidget(label(QStringLiteral("bis"), QStringLiteral("lblBis"), dateArea), 1, 0);
     m_to = box(QStringLiteral("txtBis"), QStringLiteral("bis"), dateArea);
-    m_to->setReadOnly(true);
-    m_to->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    m_to->installEventFilter(this);
-    da->addWidget(m_to, 0, 3);
+    da->addWidget(m_to, 1, 1);
+    for (QLineEdit* e : {m_from, m_to}) {
+        e->setReadOnly(true);
+        e->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+        e->setFocusPolicy(Qt::NoFocus); // filled from the calendar only
+        e->installEventFilter(this);
+    }
     m_dateSearch = button(QStringLiteral("suchen..."), QStringLiteral("cmdDatumSuchen"),
                           QStringLiteral("suchen nach Datum"), dateArea);
-    da->addWidget(m_dateSearch, 0, 4);
+    da->addWidget(m_dateSearch, 0, 2, 2, 1);
+    da->setColumnStretch(1, 1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(numberArea, 1);
-    top->addWidget(dateArea, 1);
+    top->addWidget(numberArea, 3);
+    top->addWidget(dateArea, 2);
 
     // Receipt list.
-    m_receiptList = new QTableView(this);
-    m_receiptList->setObjectName(QStringLiteral("lvBons"));
-    m_receiptList->setAccessibleName(QStringLiteral("Bons"));
+    m_receiptList = list(QStringLiteral("lvBons"), QStringLiteral("Bons"), this);
     m_receiptList->setModel(&m_history.receipts());
-    m_receiptList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_receiptList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_receiptList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_receiptList->verticalHeader()->hide();
     for (int c = 0; c < ReceiptHistoryModel::ColumnCount; ++c)
         m_receiptList->setColumnHidden(c, !ReceiptHistoryModel::isVisibleColumn(c));
-    const QFontMetrics fm = m_receiptList->fontMetrics();
-    const int dateWidth = qMax(px(1125), fm.horizontalAdvance(QStringLiteral("00.00.0000")) + 16);
-    const int totalWidth = qMax(px(1125), fm.horizontalAdvance(QStringLiteral("0.000,00")) + 16);
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Number, px(1050));
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Date, dateWidth);
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Total, totalWidth);
-    m_receiptList->setColumnWidth(ReceiptHistoryModel::Payment, px(1890));
     m_receiptList->horizontalHeader()->setStretchLastSection(true);
-    m_receiptList->setMinimumWidth(px(1050 + 1890) + dateWidth + totalWidth + 24);
 
     // Details frame.
-    m_details = new QFrame(this);
-    m_details->setObjectName(QStringLiteral("fraDetails"));
+    m_details = area(QStringLiteral("fraDetails"), this);
     m_details->setAccessibleName(QStringLiteral("Bon-Details"));
-    m_details->setFrameShape(QFrame::StyledPanel);
     auto* dl = new QVBoxLayout(m_details);
+    dl->setContentsMargins(6, 6, 6, 6);
     auto* head = new QGridLayout;
-    m_detNumber = label(QString(), QStringLiteral("lblDetBonNr"), m_details);
-    m_detNumber->setAccessibleName(QStringLiteral("Bon-Nr."));
-    QFont big = m_detNumber->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    m_detNumber->setFont(big);
-    m_detDate = label(QString(), QStringLiteral("lblDetDatum"), m_details);
-    m_detDate->setAccessibleName(QStringLiteral("Datum"));
-    m_detTime = label(QString(), QStringLiteral("lblDetZeit"), m_details);
-    m_detTime->setAccessibleName(QStringLiteral("Zeit"));
-    m_detOperator = label(QString(), QStringLiteral("lblDetBediener"), m_details);
-    m_detOperator->setAccessibleName(QStringLiteral("Bediener"));
-    m_detTotal = label(QString(), QStringLiteral("lblDetSumme"), m_details);
-    m_detTotal->setAccessibleName(QStringLiteral("Summe"));
-    m_detCustomer = label(QString(), QStringLiteral("lblDetKunde"), m_details);
-    m_detCustomer->setAccessibleName(QStringLiteral("Kunden-Nr."));
+    m_detNumber = valueLabel(QStringLiteral("lblDetBonNr"), QStringLiteral("Bon-Nr."), m_details);
+    m_detDate = valueLabel(QStringLiteral("lblDetDatum"), QStringLiteral("Datum"), m_details);
+    m_detTime = valueLabel(QStringLiteral("lblDetZeit"), QStringLiteral("Zeit"), m_details);
+    m_detOperator =
+        valueLabel(QStringLiteral("lblDetBediener"), QStringLiteral("Bediener"), m_details);
+    m_detTotal = valueLabel(QStringLiteral("lblDetSumme"), QStringLiteral("Summe"), m_details);
+    m_detCustomer =
+        valueLabel(QStringLiteral("lblDetKunde"), QStringLiteral("Kunden-Nr."), m_details);
     head->addWidget(m_detNumber, 0, 0);
     head->addWidget(m_detDate, 0, 1);
     head->addWidget(m_detTime, 0, 2);
@@ -159,52 +175,37 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     head->addWidget(m_detTotal, 1, 1);
     head->addWidget(m_detCustomer, 1, 2);
     dl->addLayout(head);
-    m_lineList = new QTableView(m_details);
-    m_lineList->setObjectName(QStringLiteral("lvWaren"));
-    m_lineList->setAccessibleName(QStringLiteral("Bon-Zeilen"));
+    m_lineList = list(QStringLiteral("lvWaren"), QStringLiteral("Bon-Zeilen"), m_details);
     m_lineList->setModel(&m_linesModel);
-    m_lineList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lineList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lineList->verticalHeader()->hide();
     for (int c = 0; c < LineRecord::CellCount; ++c)
         m_lineList->setColumnHidden(c, !HistoryLinesModel::isVisibleColumn(c));
-    m_lineList->setColumnWidth(LineRecord::Name, px(3600));
-    m_lineList->setColumnWidth(LineRecord::Quantity, px(855));
-    m_lineList->setColumnWidth(LineRecord::LineTotal, px(900));
-    m_lineList->setMinimumWidth(px(3600 + 855 + 900) + 24);
     m_lineList->horizontalHeader()->setSectionResizeMode(LineRecord::Name, QHeaderView::Stretch);
     dl->addWidget(m_lineList, 1);
-    auto* buttons = new QHBoxLayout;
     m_print = button(QStringLiteral("Bon drucken"), QStringLiteral("cmdDrucken"),
                      QStringLiteral("Bon drucken"), m_details);
-    buttons->addWidget(m_print);
-    buttons->addStretch(1);
-    dl->addLayout(buttons);
+    dl->addWidget(m_print, 0, Qt::AlignLeft);
 
-    m_error = label(QString(), QStringLiteral("lblFehler"), this);
-    m_error->setAccessibleName(QStringLiteral("Hinweis"));
+    m_error = valueLabel(QStringLiteral("lblFehler"), QStringLiteral("Hinweis"), this);
+    m_error->setWordWrap(true);
     QPalette ep = m_error->palette();
     ep.setColor(QPalette::WindowText, Qt::red);
     m_error->setPalette(ep);
-    QFont ef = m_error->font();
-    ef.setBold(true);
-    m_error->setFont(ef);
 
     m_close = button(QStringLiteral("beenden"), QStringLiteral("cmdBeenden"),
                      QStringLiteral("beenden"), this);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(m_receiptList, 0);
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_details, 1);
-    right->addWidget(m_error);
-    middle->addLayout(right, 1);
+    middle->addWidget(m_details, 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    bottom->addWidget(m_error, 1);
+    bottom->addStretch(0);
     bottom->addWidget(m_close);
 
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(8, 6, 8, 8);
+    main->addWidget(m_title);
     main->addLayout(top);
     main->addLayout(middle, 1);
     main->addLayout(bottom);
@@ -221,7 +222,6 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     closeRow->addStretch(1);
     auto* calendarClose = button(QStringLiteral("X"), QStringLiteral("cmdKalenderSchliessen"),
                                  QStringLiteral("Kalender schließen"), m_calendarPanel);
-    calendarClose->setFixedWidth(28);
     closeRow->addWidget(calendarClose);
     cl->addLayout(closeRow);
     m_calendar = new QCalendarWidget(m_calendarPanel);
@@ -232,7 +232,6 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     cl->addWidget(m_calendar);
-    m_calendarPanel->adjustSize();
     m_calendarPanel->hide();
 
     connect(m_search, &QPushButton::clicked, this, [this] {
@@ -248,17 +247,106 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     connect(m_receiptList, &QTableView::clicked, this, &ReceiptHistoryWindow::onRowClicked);
     connect(m_print, &QPushButton::clicked, this, &ReceiptHistoryWindow::onReprint);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    connect(calendarClose, &QPushButton::clicked, m_calendarPanel, &QWidget::hide);
+    connect(calendarClose, &QPushButton::clicked, this, [this] {
+        m_calendarPanel->hide();
+        focusScanBox();
+    });
     connect(m_calendar, &QCalendarWidget::clicked, this, &ReceiptHistoryWindow::onDatePicked);
     connect(m_calendar, &QCalendarWidget::activated, this, &ReceiptHistoryWindow::onDatePicked);
     for (QLineEdit* e : {m_number, m_code}) {
         e->installEventFilter(this);
     }
 
-    resize(px(1050 + 1125 + 1125 + 1890 + 3600 + 855 + 900) + 120, 560);
+    fitToScale(1.0);
+    resize(kMaxSize);
     m_history.open();
     render();
     focusScanBox();
+}
+
+void ReceiptHistoryWindow::fitToScale(double scale) {
+    m_scale = scale;
+    auto sc = [scale](int pixels) { return qRound(pixels * scale); };
+    // Read at arm's length on the touch screen.
+    QFont f = QApplication::font(this);
+    f.setPointSizeF(qMax(f.pointSizeF(), 11.0) * scale);
+    setFont(f);
+    QFont bold = f;
+    bold.setBold(true);
+    m_error->setFont(bold);
+    bold.setPointSizeF(f.pointSizeF() * 1.2);
+    m_title->setFont(bold);
+    m_detNumber->setFont(bold);
+
+    const int touch = sc(kTouchHeight);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setMinimumSize(touch, touch);
+    for (QLineEdit* e : {m_number, m_code, m_from, m_to})
+        e->setMinimumHeight(touch);
+    m_close->setMinimumWidth(sc(200));
+
+    for (QTableView* v : {m_receiptList, m_lineList}) {
+        v->horizontalHeader()->setFont(f);
+        v->horizontalHeader()->setHighlightSections(false);
+    }
+
+    const QFontMetrics fm(f);
+    auto fitting = [&](int twips, const char* widest) {
+        return qMax(sc(px(twips)), fm.horizontalAdvance(QLatin1String(widest)) + sc(16));
+    };
+    const int numberWidth = fitting(1050, "000000");
+    const int dateWidth = fitting(1125, "00.00.0000");
+    const int totalWidth = fitting(1125, "0.000,00");
+    const int paymentWidth = fitting(1260, "Entnahme (Bar)");
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Number, numberWidth);
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Date, dateWidth);
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Total, totalWidth);
+    m_receiptList->setColumnWidth(ReceiptHistoryModel::Payment, paymentWidth);
+    m_receiptList->setMinimumWidth(numberWidth + dateWidth + totalWidth + paymentWidth + sc(24));
+    m_receiptList->verticalHeader()->setDefaultSectionSize(qMax(sc(kRowHeight), fm.height() + 8));
+
+    const int quantityWidth = fitting(855, "Menge");
+    const int priceWidth = fitting(900, "000,00");
+    m_lineList->setColumnWidth(LineRecord::Quantity, quantityWidth);
+    m_lineList->setColumnWidth(LineRecord::LineTotal, priceWidth);
+    m_lineList->setMinimumWidth(sc(px(2400)) + quantityWidth + priceWidth + sc(24));
+    m_lineList->verticalHeader()->setDefaultSectionSize(fm.height() + sc(12));
+
+    // Days and the month buttons a finger can hit.
+    m_calendar->setMinimumSize(7 * touch, 7 * sc(kRowHeight) + touch);
+    m_calendar->setStyleSheet(
+        QStringLiteral("QCalendarWidget QToolButton { min-height: %1px; min-width: %1px; }")
+            .arg(touch));
+    m_calendarPanel->adjustSize();
+}
+
+void ReceiptHistoryWindow::placeOver(const QRect& area, double scale) {
+    // As large as the register's type asks for, but never larger than the area it covers or
+    // the screen: on a small screen the window takes the screen.
+    QRect room = area;
+    if (QScreen* s = screen())
+        room = room.intersected(s->availableGeometry());
+    if (room.isEmpty())
+        room = area;
+    const double fits =
+        qMin(double(room.width()) / kMaxSize.width(), double(room.height()) / kMaxSize.height());
+    const double s = qMax(1.0, qMin(scale, fits));
+    if (!qFuzzyCompare(s, m_scale))
+        fitToScale(s);
+    const QSize size =
+        QSize(qRound(kMaxSize.width() * s), qRound(kMaxSize.height() * s)).boundedTo(room.size());
+    resize(size.expandedTo(QSize(1, 1)));
+    QRect r(QPoint(), this->size());
+    r.moveCenter(area.center());
+    move(r.topLeft());
+}
+
+void ReceiptHistoryWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Without a window frame the border shows where the window ends over the register.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 void ReceiptHistoryWindow::focusScanBox() {
@@ -272,6 +360,9 @@ void ReceiptHistoryWindow::mark(QLineEdit* e, bool marked) {
 }
 
 void ReceiptHistoryWindow::render() {
+    m_receiptList->clearSpans();
+    if (m_history.receipts().isNoData())
+        m_receiptList->setSpan(0, ReceiptHistoryModel::Date, 1, 2);
     m_receiptList->setVisible(m_history.listVisible());
     m_details->setVisible(m_history.detailsVisible());
     m_error->setVisible(m_history.errorVisible());
@@ -301,10 +392,12 @@ void ReceiptHistoryWindow::onEnter(QObject* source) {
         m_number->setText(m_history.rememberedNumber());
         m_scan->clear();
         render();
+        focusScanBox();
         return;
     }
     m_scan->clear();
     onSearch();
+    focusScanBox();
 }
 
 void ReceiptHistoryWindow::showScannedVoucher(const QString& code) {
@@ -332,6 +425,7 @@ void ReceiptHistoryWindow::onRowClicked(const QModelIndex& index) {
         return;
     m_history.showRow(index.row());
     render();
+    focusScanBox();
 }
 
 void ReceiptHistoryWindow::onReprint() {
@@ -357,7 +451,8 @@ void ReceiptHistoryWindow::openCalendar(bool forFrom) {
     m_calendarPanel->move(x, under.y());
     m_calendarPanel->show();
     m_calendarPanel->raise();
-    m_calendar->setFocus();
+    // A scan while the calendar is open still reaches the scan box.
+    focusScanBox();
 }
 
 void ReceiptHistoryWindow::onDatePicked(const QDate& date) {
@@ -366,6 +461,7 @@ void ReceiptHistoryWindow::onDatePicked(const QDate& date) {
     m_history.pickDate(m_calendarForFrom, date);
     m_calendarPanel->hide();
     render();
+    focusScanBox();
 }
 
 bool ReceiptHistoryWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -12,7 +12,9 @@ class QPushButton;
 class QTableView;
 
 // The receipt history ("frmBonHistorie"): shown over the register, kept on top, without
-// blocking it. A thin shell over ReceiptHistory.
+// blocking it. A thin shell over ReceiptHistory. A touch window like the register: no frame,
+// 800 x 600 at most, buttons and boxes a finger can hit; after every action the hidden scan box
+// has the focus again, so that the next scanned receipt is found.
 class ReceiptHistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,10 @@ public:
     ReceiptHistory& history() { return m_history; }
     // A voucher scanned at the register: listed and shown as if scanned here.
     void showScannedVoucher(const QString& code);
+    // Sizes the window for the touch screen and centres it over the given area (screen
+    // coordinates): 800 x 600 with the register's scale factor, never more than the area or
+    // the screen, type and touch sizes grown with it.
+    void placeOver(const QRect& area, double scale = 1.0);
     // Light red of marked boxes (the stored colour value 12632319).
     static QColor markColor();
 
@@ -32,6 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onEnter(QObject* source);
@@ -45,6 +52,7 @@ private:
     void render();
     void mark(QLineEdit* box, bool marked);
     void focusScanBox();
+    void fitToScale(double scale);
 
     Session& m_session;
     ReceiptHistory m_history;
@@ -72,4 +80,6 @@ private:
     QFrame* m_calendarPanel = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     bool m_calendarForFrom = true;
+    double m_scale = 0;
+    QLabel* m_title = nullptr;
 };

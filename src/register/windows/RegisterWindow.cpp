@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QWindow>
 
 #ifndef LEERGUT_VERSION
 #define LEERGUT_VERSION "0.0.0"
@@ -111,8 +112,10 @@ const char* const kKeys[12] = {"7", "8", "9", "0", "4", "5", "6", "00", "1", "2"
 } // namespace
 
 RegisterWindow::RegisterWindow(Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session) {
     setObjectName(QStringLiteral("mainForm"));
+    // The register covers its whole screen: no frame to move it by, no button to minimise it.
+    setWindowState(Qt::WindowFullScreen);
     setWindowTitle(QStringLiteral(" Tarvel Leergut ::: Kasse"));
     setAccessibleName(QStringLiteral("Kasse"));
     m_receipt = new ReceiptInProgress(session, this);
@@ -274,9 +277,7 @@ void RegisterWindow::buildControls() {
 void RegisterWindow::openRegister() {
     Session& s = m_session;
     SettingsStore& settings = *s.settings;
-    // The register covers the whole screen.
-    if (QScreen* sc = screen())
-        setGeometry(sc->geometry());
+    coverScreen();
     if (s.reconnect == 1)
         s.database->reopenMain(s.trainingMode);
     const QSqlDatabase db = s.database->main();
@@ -462,9 +463,19 @@ void RegisterWindow::applyLayout() {
         const double points = (i == RegisterLayout::Plus || i == RegisterLayout::Minus) ? 22
                               : i == RegisterLayout::Print                              ? 16
                                                                                         : 12;
-        m_actions[i]->setGeometry(l.actionButtons.at(i));
-        m_actions[i]->setFont(fittingFont(points * s, true, m_actions[i]->text(),
-                                          l.actionButtons.at(i).width() - 10));
+        QPushButton* b = m_actions[i];
+        b->setGeometry(l.actionButtons.at(i));
+        // A caption too wide for a narrow button is broken at its blank before the type
+        // shrinks.
+        if (!b->property("caption").isValid())
+            b->setProperty("caption", b->text());
+        const QString caption = b->property("caption").toString();
+        const int width = l.actionButtons.at(i).width() - 10;
+        const QFont font = sizedFont(points * s, true);
+        b->setText(QFontMetrics(font).horizontalAdvance(caption) > width
+                       ? wrapped(caption, font, width)
+                       : caption);
+        b->setFont(fittingFont(points * s, true, b->text(), width));
     }
     m_version->setGeometry(l.version);
     m_version->setFont(sizedFont(8 * s, false));
@@ -490,7 +501,22 @@ void RegisterWindow::resizeEvent(QResizeEvent* event) {
 
 void RegisterWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &RegisterWindow::coverScreen,
+                Qt::UniqueConnection);
+    coverScreen();
     focusCode();
+}
+
+void RegisterWindow::coverScreen() {
+    QScreen* sc = screen();
+    if (!sc || geometry() == sc->geometry())
+        return;
+    // Taken to another screen, or on a window system without a window manager (which ignores
+    // the full-screen state): take the screen's rectangle, then full screen again.
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    setGeometry(sc->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
 void RegisterWindow::updateFromReceipt() {
@@ -565,7 +591,8 @@ void RegisterWindow::openHistory() {
     }
     m_history = new ReceiptHistoryWindow(m_session, this);
     connect(m_history, &ReceiptHistoryWindow::closed, this, [this] { focusCode(); });
-    m_history->move(geometry().center() - m_history->rect().center());
+    m_history->placeOver(QRect(mapToGlobal(m_layout.workArea.topLeft()), m_layout.workArea.size()),
+                         m_layout.scale);
     m_history->show();
     m_history->raise();
     m_history->activateWindow();

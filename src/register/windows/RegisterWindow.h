@@ -69,6 +69,7 @@ protected:
 private:
     void buildControls();
     void openRegister();
+    void coverScreen();
     void applyLayout();
     void applyColours();
     void buildDepositButtons();

@@ -40,6 +40,9 @@ XReportPanel::XReportPanel(Session& session, QWidget* parent) : QFrame(parent), 
     listFont.setPointSize(listFont.pointSize() + 3);
     m_list->setFont(listFont);
     m_list->setMinimumHeight(320);
+    // The panel is not modal: while it shows, typed and scanned input still goes to the
+    // register's code box, so neither the list nor the buttons take the focus.
+    m_list->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_list);
 
     auto* buttons = new QHBoxLayout;
@@ -54,6 +57,7 @@ XReportPanel::XReportPanel(Session& session, QWidget* parent) : QFrame(parent), 
         b->setAccessibleName(b->text());
         b->setFont(buttonFont);
         b->setMinimumHeight(56);
+        b->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
@@ -77,7 +81,6 @@ void XReportPanel::showXReport(const QString& operatorId) {
         move((p->width() - width()) / 2, (p->height() - height()) / 2);
     show();
     raise();
-    m_print->setFocus();
 }
 
 ReportRows XReportPanel::rows() const {

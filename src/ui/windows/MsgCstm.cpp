@@ -76,11 +76,6 @@ MsgCstm::MsgCstm(QWidget* parent)
     QPalette lp = m_message->palette();
     lp.setColor(QPalette::WindowText, Qt::black);
     m_message->setPalette(lp);
-
-    m_dontAsk = new QCheckBox(QStringLiteral("Don't ask me again"), this);
-    m_dontAsk->setObjectName(QStringLiteral("chkDontAsk"));
-    m_dontAsk->setAccessibleName(m_dontAsk->text());
-    m_dontAsk->hide();
 }
 
 int MsgCstm::toPixels(int twips) const {
@@ -156,9 +151,19 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
 
     m_message->setGeometry(toPixels(layout.label.x()), toPixels(layout.label.y()),
                            toPixels(layout.label.width()), toPixels(layout.label.height()));
-    m_dontAsk->setVisible(showDontAsk);
+    // The check box exists only in a box that shows it: a hidden one would still be found by
+    // assistive technology.
+    if (showDontAsk && !m_dontAsk) {
+        m_dontAsk = new QCheckBox(QStringLiteral("Don't ask me again"), this);
+        m_dontAsk->setObjectName(QStringLiteral("chkDontAsk"));
+        m_dontAsk->setAccessibleName(m_dontAsk->text());
+    } else if (!showDontAsk && m_dontAsk) {
+        delete m_dontAsk;
+        m_dontAsk = nullptr;
+    }
     int height = layout.windowHeight;
-    if (showDontAsk) {
+    if (m_dontAsk) {
+        m_dontAsk->show();
         m_dontAsk->setGeometry(toPixels(MessageBoxLayout::kButtonLeft), toPixels(height - 700),
                                toPixels(4000), toPixels(400));
     }
@@ -189,7 +194,7 @@ QPushButton* MsgCstm::defaultButton() const {
 }
 
 bool MsgCstm::dontAsk() const {
-    return m_dontAsk->isChecked();
+    return m_dontAsk && m_dontAsk->isChecked();
 }
 
 void MsgCstm::clickButton(int index) {
