@@ -10,7 +10,6 @@
 #include "RegisterWindow.h"
 #include "Session.h"
 #include "SettingsStore.h"
-#include "ShippedFiles.h"
 #include "SignOn.h"
 #include "SplashWindow.h"
 #include "WidgetPromptService.h"
@@ -57,12 +56,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Leergut"));
 
     const HomeFolder home = HomeFolder::fromArguments(app.arguments());
-    if (!home.ensureFolders()) {
-        std::fprintf(stderr, "Der Programmordner %s kann nicht angelegt werden.\n",
-                     qPrintable(home.root()));
-        return 1;
-    }
-    ShippedFiles::install(home);
     SettingsStore settings(home);
     Clock clock;
     Database database(settings, clock);
@@ -95,8 +88,10 @@ int main(int argc, char* argv[]) {
             QThread::sleep(1);
         delete splash.data();
         return 0;
+    case ProgramStart::Outcome::HomeFailed:
     case ProgramStart::Outcome::ProtocolFailed:
-        std::fprintf(stderr, "%s\n", qPrintable(database.lastError()));
+        // Shown in a message box by the start already; the console gets it too.
+        std::fprintf(stderr, "%s\n", qPrintable(start.failureText));
         delete splash.data();
         return 1;
     }

@@ -10,7 +10,10 @@
 #include "RegionalFormatCheck.h"
 #include "Session.h"
 #include "SettingsStore.h"
+#include "SignOnLockout.h"
 #include "Sql.h"
+
+#include <memory>
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
@@ -45,6 +48,8 @@ SignOn::Load SignOn::load(bool checkRegionalFormat) {
         connectionMessage(s.prompts, out.error);
         return out;
     }
+    if (!s.database->notice().isEmpty() && s.prompts)
+        s.prompts->inform(networkTitle(), s.database->notice(), PromptService::Icon::Warning);
     if (checkRegionalFormat && s.prompts)
         RegionalFormatCheck::warnIfNeeded(*s.prompts, s.clock->now(), m_locale);
 
@@ -74,6 +79,12 @@ SignOn::Result SignOn::signOn(const QString& code) {
     Result out;
     if (code.trimmed().isEmpty())
         return out;
+    // While the wait runs no code is looked at, so guessing gains nothing.
+    if (const int wait = lockout().secondsLeft(); wait > 0) {
+        out.outcome = Outcome::LockedOut;
+        out.waitSeconds = wait;
+        return out;
+    }
     if (!s.database->isMainOpen() && !s.database->openMain(false)) {
         connectionMessage(s.prompts, s.database->lastError());
         out.outcome = Outcome::Failed;
@@ -108,6 +119,7 @@ SignOn::Result SignOn::signOn(const QString& code) {
         }
         if (!q.next()) {
             out.outcome = Outcome::WrongCode;
+            wrongCode(out);
             return out;
         }
         const QVariant idValue = q.value(QStringLiteral("PersonalID"));
@@ -117,6 +129,7 @@ SignOn::Result SignOn::signOn(const QString& code) {
     }
     if (id.isEmpty()) {
         out.outcome = Outcome::WrongCodeCleared;
+        wrongCode(out);
         return out;
     }
 
@@ -151,10 +164,31 @@ SignOn::Result SignOn::signOn(const QString& code) {
         return out;
     }
 
+    lockout().recordSuccess();
     out.outcome = Outcome::SignedOn;
     out.operatorId = id;
     out.route = status == 1 && !single ? SignOnRoute::Office : SignOnRoute::Register;
     return out;
+}
+
+SignOnLockout& SignOn::lockout() {
+    if (!m_session.lockout)
+        m_session.lockout = std::make_shared<SignOnLockout>(*m_session.clock);
+    return *m_session.lockout;
+}
+
+QString SignOn::wrongCodeEntry(const QString& registerId, int failuresInARow) {
+    return QStringLiteral("Falsches Passwort an Kasse %1 (%2. Fehlversuch in Folge)")
+        .arg(registerId)
+        .arg(failuresInARow);
+}
+
+void SignOn::wrongCode(Result& out) {
+    SignOnLockout& lock = lockout();
+    lock.recordFailure();
+    out.waitSeconds = lock.secondsLeft();
+    if (m_session.protocol)
+        m_session.protocol->write(wrongCodeEntry(m_session.registerId, lock.failuresInARow()));
 }
 
 void SignOn::quit() {
