@@ -97,7 +97,11 @@ bool Database::openMain(bool trainingMode) {
     // the receipt numbers at 00001 again (duplicate numbers and voucher codes) and bring back
     // the first-start codes.
     const QString resolved = m_settings.home().resolve(path);
-    return openSqliteFile(resolved, m_firstStart && resolved == defaultBusinessPath());
+    if (!openSqliteFile(resolved, m_firstStart && resolved == defaultBusinessPath()))
+        return false;
+    // Once the business database exists the first start is over, also for this run.
+    m_firstStart = false;
+    return true;
 }
 
 bool Database::reopenMain(bool trainingMode) {

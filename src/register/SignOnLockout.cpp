@@ -33,10 +33,8 @@ void SignOnLockout::recordSuccess() {
 }
 
 QString SignOnLockout::countdownText(int seconds) {
-    const QString left = seconds >= 60 ? QStringLiteral("%1:%2 Minuten")
-                                             .arg(seconds / 60)
-                                             .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                         : seconds == 1 ? QStringLiteral("1 Sekunde")
-                                        : QStringLiteral("%1 Sekunden").arg(seconds);
-    return QStringLiteral("Zu viele falsche Codes. Bitte warten Sie noch %1.").arg(left);
+    // Short enough for the error line of the compact login.
+    return QStringLiteral("Zu viele Fehlversuche – noch %1:%2 warten")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }

@@ -24,7 +24,7 @@ public:
 
     // The wait after the n-th wrong code in a row (0 while n < kFreeAttempts).
     static int waitAfter(int failures);
-    // "Zu viele falsche Codes. Bitte warten Sie noch 1:30 Minuten." for the countdown.
+    // "Zu viele Fehlversuche – noch 1:30 warten" for the countdown.
     static QString countdownText(int seconds);
 
 private:

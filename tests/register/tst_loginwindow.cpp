@@ -150,12 +150,10 @@ private slots:
             press(&w, keysFor("1234") << "cmdAnmelden");
         }
         QVERIFY(w.errorShown());
-        QCOMPARE(w.errorText(),
-                 QString("Zu viele falsche Codes. Bitte warten Sie noch 30 Sekunden."));
+        QCOMPARE(w.errorText(), QString("Zu viele Fehlversuche – noch 0:30 warten"));
         t.clock->advanceSeconds(12);
         w.updateCountdown();
-        QCOMPARE(w.errorText(),
-                 QString("Zu viele falsche Codes. Bitte warten Sie noch 18 Sekunden."));
+        QCOMPARE(w.errorText(), QString("Zu viele Fehlversuche – noch 0:18 warten"));
         // The right code is not even looked at while the wait runs.
         w.clearCode();
         press(&w, keysFor("2000") << "cmdAnmelden");

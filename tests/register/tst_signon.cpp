@@ -120,18 +120,12 @@ private slots:
         QTest::addColumn<int>("wait");
         QTest::addColumn<QString>("text");
         QTest::newRow("4") << 4 << 0 << "";
-        QTest::newRow("5") << 5 << 30
-                           << "Zu viele falsche Codes. Bitte warten Sie noch 30 Sekunden.";
-        QTest::newRow("6") << 6 << 60
-                           << "Zu viele falsche Codes. Bitte warten Sie noch 1:00 Minuten.";
-        QTest::newRow("8") << 8 << 240
-                           << "Zu viele falsche Codes. Bitte warten Sie noch 4:00 Minuten.";
-        QTest::newRow("10 (at most 15 minutes)") << 10 << 900
-                                                 << "Zu viele falsche Codes. Bitte "
-                                                    "warten Sie noch 15:00 Minuten.";
-        QTest::newRow("1000") << 1000 << 900
-                              << "Zu viele falsche Codes. Bitte warten Sie noch "
-                                 "15:00 Minuten.";
+        QTest::newRow("5") << 5 << 30 << "Zu viele Fehlversuche – noch 0:30 warten";
+        QTest::newRow("6") << 6 << 60 << "Zu viele Fehlversuche – noch 1:00 warten";
+        QTest::newRow("8") << 8 << 240 << "Zu viele Fehlversuche – noch 4:00 warten";
+        QTest::newRow("10 (at most 15 minutes)")
+            << 10 << 900 << "Zu viele Fehlversuche – noch 15:00 warten";
+        QTest::newRow("1000") << 1000 << 900 << "Zu viele Fehlversuche – noch 15:00 warten";
     }
     void waitAfterWrongCodes() {
         QFETCH(int, failures);
