@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ClockCheck.h"
 #include "Database.h"
+#include "DateFormats.h"
 #include "FirstStartData.h"
 #include "OperatorCode.h"
 #include "PromptService.h"
@@ -172,9 +173,34 @@ SignOn::Result SignOn::signOn(const QString& code) {
 }
 
 SignOnLockout& SignOn::lockout() {
-    if (!m_session.lockout)
+    if (!m_session.lockout) {
         m_session.lockout = std::make_shared<SignOnLockout>(*m_session.clock);
+        restoreLockout(*m_session.lockout);
+    }
     return *m_session.lockout;
+}
+
+void SignOn::restoreLockout(SignOnLockout& lock) {
+    // Quitting the login and starting the program again must not start a new series: the
+    // protocol tells how many wrong codes at this register came since the last sign-on.
+    if (!m_session.database)
+        return;
+    const QString wrong = wrongCodeEntry(m_session.registerId, 0).section(QLatin1Char('('), 0, 0);
+    QSqlQuery q = Sql::exec(m_session.database->protocol(),
+                            QStringLiteral("SELECT Datum, Aktion FROM TBL_AUSWERTUNG ORDER BY ID "
+                                           "DESC LIMIT 200"));
+    int failures = 0;
+    QDateTime last;
+    while (q.next()) {
+        const QString action = q.value(1).toString();
+        if (action.startsWith(QLatin1String("anmelden User: ")))
+            break;
+        if (!action.startsWith(wrong))
+            continue; // other entries (program start and end) do not end the series
+        if (failures++ == 0)
+            last = DateFormats::parseDisplay(q.value(0).toString());
+    }
+    lock.restore(failures, last);
 }
 
 QString SignOn::wrongCodeEntry(const QString& registerId, int failuresInARow) {

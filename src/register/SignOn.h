@@ -75,6 +75,7 @@ public:
 
 private:
     void wrongCode(Result& out);
+    void restoreLockout(SignOnLockout& lock);
 
     Session& m_session;
     QLocale m_locale;

@@ -27,6 +27,12 @@ void SignOnLockout::recordFailure() {
     m_until = wait > 0 ? m_clock.now().addSecs(wait) : QDateTime();
 }
 
+void SignOnLockout::restore(int failures, const QDateTime& lastFailure) {
+    m_failures = qMax(0, failures);
+    const int wait = waitAfter(m_failures);
+    m_until = wait > 0 && lastFailure.isValid() ? lastFailure.addSecs(wait) : QDateTime();
+}
+
 void SignOnLockout::recordSuccess() {
     m_failures = 0;
     m_until = QDateTime();

@@ -21,6 +21,9 @@ public:
     void recordFailure();
     void recordSuccess();
     int failuresInARow() const { return m_failures; }
+    // Picks a series up again (after a restart of the program): failures wrong codes in a
+    // row, the last at lastFailure.
+    void restore(int failures, const QDateTime& lastFailure);
 
     // The wait after the n-th wrong code in a row (0 while n < kFreeAttempts).
     static int waitAfter(int failures);

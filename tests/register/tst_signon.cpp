@@ -115,6 +115,32 @@ private slots:
         QCOMPARE(wrong[4], QString("Falsches Passwort an Kasse 1 (5. Fehlversuch in Folge)"));
     }
 
+    // Quitting the login and starting again does not begin a new series: the protocol keeps
+    // the wrong codes since the last sign-on.
+    void lockoutSurvivesARestart() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(SignOn(t.session, kGerman).signOn("1234").outcome, SignOn::Outcome::WrongCode);
+        t.protocol->write("Programm beenden");
+        t.session.lockout.reset(); // a new run of the program
+        t.clock->advanceSeconds(10);
+        SignOn::Result r = SignOn(t.session, kGerman).signOn("2000");
+        QCOMPARE(r.outcome, SignOn::Outcome::LockedOut);
+        QCOMPARE(r.waitSeconds, 20);
+        t.clock->advanceSeconds(20);
+        r = SignOn(t.session, kGerman).signOn("1234");
+        QCOMPARE(r.waitSeconds, 60); // the sixth in a row
+        t.clock->advanceSeconds(60);
+        QCOMPARE(SignOn(t.session, kGerman).signOn("2000").outcome, SignOn::Outcome::SignedOn);
+        QVERIFY(SignOn::signOff(t.session));
+        // After a sign-on a restart starts with a clean slate.
+        t.session.lockout.reset();
+        r = SignOn(t.session, kGerman).signOn("1234");
+        QCOMPARE(r.outcome, SignOn::Outcome::WrongCode);
+        QCOMPARE(r.waitSeconds, 0);
+    }
+
     void waitAfterWrongCodes_data() {
         QTest::addColumn<int>("failures");
         QTest::addColumn<int>("wait");
