@@ -90,8 +90,7 @@ int main(int argc, char* argv[]) {
         return 0;
     case ProgramStart::Outcome::HomeFailed:
     case ProgramStart::Outcome::ProtocolFailed:
-        // Shown in a message box by the start already; the console gets it too.
-        std::fprintf(stderr, "%s\n", qPrintable(start.failureText));
+        // The start has shown why (message box and stderr).
         delete splash.data();
         return 1;
     }

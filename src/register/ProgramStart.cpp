@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QLockFile>
 
+#include <cstdio>
+
 ProgramStart::ProgramStart(Session& session) : m_session(session), m_update(*session.prompts) {}
 
 ProgramStart::~ProgramStart() = default;
@@ -75,6 +77,8 @@ bool ProgramStart::openProtocol() {
 
 void ProgramStart::fail(const QString& text) {
     failureText = text;
+    // The console (and a service log) gets it at once; the message box waits for a touch.
+    std::fprintf(stderr, "%s\n", qPrintable(text));
     if (m_session.prompts)
         m_session.prompts->inform(failureTitle(), text, PromptService::Icon::Error);
 }

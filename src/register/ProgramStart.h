@@ -43,8 +43,8 @@ public:
     explicit ProgramStart(Session& session);
     ~ProgramStart();
 
-    // A failure that ends the start is shown as an error message (a touch till has no
-    // console to read) and kept in failureText().
+    // A failure that ends the start is written to stderr, shown as an error message (a touch
+    // till has no console to read) and kept in failureText.
     Outcome run(const Hooks& hooks);
 
     bool prepareHome();
