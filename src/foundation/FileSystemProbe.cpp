@@ -95,7 +95,9 @@ QString FileSystemProbe::networkFileSystem(const QString& path) const {
 
 FileSystemProbe::WriteProblem FileSystemProbe::writeProblem(const QString& folder) {
     const QString dir = existingAncestor(folder);
-    const QByteArray probe = QFile::encodeName(QDir(dir).filePath(QStringLiteral(".schreibprobe")));
+    // Named after the process: registers sharing the folder do not meet on one probe file.
+    const QByteArray probe =
+        QFile::encodeName(QDir(dir).filePath(QStringLiteral(".schreibprobe-%1").arg(::getpid())));
     auto fromErrno = [](int e) {
         switch (e) {
         case EACCES:
