@@ -9,7 +9,6 @@
 #include "RegisterWiring.h"
 #include "Session.h"
 #include "SettingsStore.h"
-#include "ShippedFiles.h"
 #include "SplashWindow.h"
 #include "WidgetPromptService.h"
 
@@ -55,12 +54,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Leergut"));
 
     const HomeFolder home = HomeFolder::fromArguments(app.arguments());
-    if (!home.ensureFolders()) {
-        std::fprintf(stderr, "Der Programmordner %s kann nicht angelegt werden.\n",
-                     qPrintable(home.root()));
-        return 1;
-    }
-    ShippedFiles::install(home);
     SettingsStore settings(home);
     Clock clock;
     Database database(settings, clock);
@@ -93,8 +86,9 @@ int main(int argc, char* argv[]) {
             QThread::sleep(1);
         delete splash.data();
         return 0;
+    case ProgramStart::Outcome::HomeFailed:
     case ProgramStart::Outcome::ProtocolFailed:
-        std::fprintf(stderr, "%s\n", qPrintable(database.lastError()));
+        // The start has shown why (message box and stderr).
         delete splash.data();
         return 1;
     }

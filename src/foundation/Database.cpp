@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Clock.h"
+#include "FileSystemProbe.h"
 #include "FileUtil.h"
 #include "Schema.h"
 #include "SettingsCipher.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstdio>
 
 namespace {
 QAtomicInt g_connectionCounter;
@@ -37,7 +40,7 @@ void dropConnection(QString& name) {
 } // namespace
 
 Database::Database(SettingsStore& settings, const Clock& clock)
-    : m_settings(settings), m_clock(clock) {}
+    : m_settings(settings), m_clock(clock), m_probe(&FileSystemProbe::system()) {}
 
 Database::~Database() {
     dropConnection(m_mainName);
@@ -70,6 +73,7 @@ QString Database::trainingPath() const {
 }
 
 bool Database::openMain(bool trainingMode) {
+    m_notice.clear();
     const QString conn =
         m_settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBConn")).trimmed();
     if (trainingMode)
@@ -88,11 +92,16 @@ bool Database::openMain(bool trainingMode) {
     if (path.trimmed().isEmpty())
         path = QStringLiteral("data/db_source.posdb");
     // "DBPass" is kept in the settings, but SQLite files carry no password.
-    // A new database is made only at the till's own place; a "DBPath" that points elsewhere at
-    // nothing (a typing error, a network folder not mounted) fails instead of quietly starting
-    // an empty second database.
+    // A new database is made only on the very first start and only at the till's own place.
+    // Later a lost, emptied or foreign file fails: an empty database in its place would start
+    // the receipt numbers at 00001 again (duplicate numbers and voucher codes) and bring back
+    // the first-start codes.
     const QString resolved = m_settings.home().resolve(path);
-    return openSqliteFile(resolved, resolved == defaultBusinessPath());
+    if (!openSqliteFile(resolved, m_firstStart && resolved == defaultBusinessPath()))
+        return false;
+    // Once the business database exists the first start is over, also for this run.
+    m_firstStart = false;
+    return true;
 }
 
 bool Database::reopenMain(bool trainingMode) {
@@ -111,8 +120,26 @@ void Database::storeChecksum() {
     m_settings.commitConfig();
 }
 
+QString Database::sqliteFailure(const QString& path, const QSqlError& error) const {
+    // SQLite's primary result codes: the low byte of the (extended) code Qt reports.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    constexpr int kFull = 13, kNotADatabase = 26, kCorrupt = 11;
+    if (code == kNotADatabase)
+        return QStringLiteral("'%1' ist keine Datenbank.").arg(path);
+    if (code == kCorrupt)
+        return QStringLiteral("Die Datenbank '%1' ist beschädigt.").arg(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    FileSystemProbe::WriteProblem problem = FileSystemProbe::writeProblem(folder);
+    if (code == kFull && problem == FileSystemProbe::WriteProblem::None)
+        problem = FileSystemProbe::WriteProblem::DiskFull;
+    if (problem != FileSystemProbe::WriteProblem::None)
+        return QStringLiteral("'%1' kann nicht geöffnet werden. %2")
+            .arg(path, FileSystemProbe::describe(problem, folder));
+    return QStringLiteral("'%1' kann nicht geöffnet werden: %2").arg(path, error.text());
+}
+
 bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const QString& path,
-                          bool protocolSchema, bool createIfMissing) {
+                          bool protocolSchema, bool mayCreate) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         m_lastError = QStringLiteral("'%1' ist keine Datenbank-Datei.").arg(path);
@@ -122,28 +149,42 @@ bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const
         m_lastError = QStringLiteral("Der Ordner '%1' existiert nicht.").arg(info.absolutePath());
         return false;
     }
-    if (!info.exists() && !createIfMissing) {
-        m_lastError = QStringLiteral("Die Datenbank-Datei '%1' gibt es nicht.").arg(path);
+    if (!info.exists() && !mayCreate) {
+        m_lastError =
+            QStringLiteral("Die Datenbank-Datei '%1' gibt es nicht.").arg(path) + notCreatedText();
         return false;
     }
+    // The write-ahead log lives in shared memory of one machine: on a network drive several
+    // registers would each see their own, and the file breaks.
+    const QString network = m_probe->networkFileSystem(path);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     // Several registers may share one file: wait for a lock instead of failing at once.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open()) {
-        m_lastError =
-            QStringLiteral("'%1' kann nicht geöffnet werden: %2").arg(path, db.lastError().text());
+        m_lastError = sqliteFailure(path, db.lastError());
         return false;
     }
-    // Whether the file is a database at all, and one of the till, is checked before anything
-    // is written to it: a wrong file chosen by mistake stays exactly as it was.
-    const int tables =
-        Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM sqlite_master"), {}, -1).toInt();
-    if (tables < 0) {
-        m_lastError = QStringLiteral("'%1' ist keine Datenbank.").arg(path);
+    auto fail = [&](const QString& text) {
+        m_lastError = text;
         db.close();
         return false;
+    };
+    // Whether the file is a database at all, and one of the till, is checked before anything
+    // is written to it: a wrong file chosen by mistake stays exactly as it was.
+    bool ok = false;
+    int tables = 0;
+    {
+        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT Count(*) FROM sqlite_master"), {}, &ok);
+        if (!ok)
+            return fail(sqliteFailure(path, q.lastError()));
+        tables = q.next() ? q.value(0).toInt() : 0;
     }
+    // An empty file (or a database without tables) is as good as a lost one: it gets the
+    // schema only where a new database may be made.
+    if (tables == 0 && !mayCreate)
+        return fail(QStringLiteral("Die Datenbank-Datei '%1' ist leer.").arg(path) +
+                    notCreatedText());
     const QString marker =
         protocolSchema ? QStringLiteral("tbl_auswertung") : QStringLiteral("tbl_config");
     if (tables > 0 &&
@@ -151,32 +192,60 @@ bool Database::openSqlite(QSqlDatabase& db, const QString& connectionName, const
                     QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'table' "
                                    "AND lower(name) = ?"),
                     {marker})
-                .toInt() == 0) {
-        m_lastError = QStringLiteral("'%1' ist keine Datenbank der Kasse.").arg(path);
-        db.close();
-        return false;
+                .toInt() == 0)
+        return fail(QStringLiteral("'%1' ist keine Datenbank der Kasse.").arg(path));
+    const QString journal = network.isEmpty() ? QStringLiteral("PRAGMA journal_mode=WAL")
+                                              : QStringLiteral("PRAGMA journal_mode=DELETE");
+    {
+        QSqlQuery q = Sql::exec(db, journal, {}, &ok);
+        // A file another register still holds in WAL mode cannot leave it.
+        const QString mode = ok && q.next() ? q.value(0).toString().toLower() : QString();
+        if (!ok)
+            return fail(sqliteFailure(path, q.lastError()));
+        if (!network.isEmpty() && mode != QLatin1String("delete"))
+            return fail(networkText(path, network) +
+                        QStringLiteral("\nDie Datei ist gerade an einer anderen Kasse geöffnet."));
     }
-    if (!Sql::execAll(db, {QStringLiteral("PRAGMA journal_mode=WAL"),
-                           QStringLiteral("PRAGMA synchronous=FULL")})) {
-        m_lastError = QStringLiteral("'%1' ist keine gültige Datenbank.").arg(path);
-        db.close();
-        return false;
+    {
+        QSqlQuery q = Sql::exec(db, QStringLiteral("PRAGMA synchronous=FULL"), {}, &ok);
+        if (!ok)
+            return fail(sqliteFailure(path, q.lastError()));
     }
-    const bool ok = protocolSchema ? Schema::createProtocol(db, Schema::Engine::SQLite)
-                                   : Schema::createBusiness(db, Schema::Engine::SQLite);
+    ok = protocolSchema ? Schema::createProtocol(db, Schema::Engine::SQLite)
+                        : Schema::createBusiness(db, Schema::Engine::SQLite);
     if (!ok) {
-        m_lastError = QStringLiteral("'%1' ist keine gültige Datenbank der Kasse.").arg(path);
-        db.close();
-        return false;
+        const QString folder = QFileInfo(path).absolutePath();
+        const FileSystemProbe::WriteProblem problem = FileSystemProbe::writeProblem(folder);
+        return fail(problem != FileSystemProbe::WriteProblem::None
+                        ? QStringLiteral("'%1' kann nicht eingerichtet werden. %2")
+                              .arg(path, FileSystemProbe::describe(problem, folder))
+                        : QStringLiteral("'%1' ist keine gültige Datenbank der Kasse.").arg(path));
     }
+    if (!network.isEmpty() && !protocolSchema)
+        m_notice = networkText(path, network);
     return true;
 }
 
-bool Database::openSqliteFile(const QString& path, bool createIfMissing) {
+QString Database::networkText(const QString& path, const QString& fileSystem) {
+    return QStringLiteral("Die Datenbank '%1' liegt auf einem Netzlaufwerk (%2).\n"
+                          "Mehrere Kassen können eine Datenbank-Datei über das Netz nicht "
+                          "sicher gemeinsam benutzen. Bitte verwenden Sie dafür die gemeinsame "
+                          "PostgreSQL-Datenbank (Datenbank-Einstellungen: ODBC, "
+                          "\"DBConn\" = \"ODBC\").")
+        .arg(path, fileSystem);
+}
+
+QString Database::notCreatedText() {
+    return QStringLiteral("\nEine neue, leere Datenbank wird nur beim ersten Start der Kasse "
+                          "angelegt. Bitte stellen Sie die Datenbank aus einer Sicherung wieder "
+                          "her oder wählen Sie die richtige Datenbank-Datei.");
+}
+
+bool Database::openSqliteFile(const QString& path, bool mayCreate) {
     closeMain();
     const QString name = newConnectionName("main");
     QSqlDatabase db;
-    if (!openSqlite(db, name, path, false, createIfMissing)) {
+    if (!openSqlite(db, name, path, false, mayCreate)) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         return false;
@@ -231,23 +300,32 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
 
 bool Database::openProtocol() {
     dropConnection(m_protocolName);
+    m_protocolRestored = false;
+    m_firstStart = false;
     const HomeFolder& home = m_settings.home();
     const QString file = home.resolve(QStringLiteral("data/protokol.posdb"));
     const QString spare = home.resolve(QStringLiteral("defaultbackup/protokol.posdb"));
     // The very first start: nothing of the till is there yet, neither its settings (nor their
-    // copy) nor the spare protocol database.
-    const bool firstStart =
+    // copies) nor the spare protocol database.
+    const bool noSettings =
         !FileUtil::fileExists(home.resolve(QStringLiteral("data/config.ini"))) &&
         !FileUtil::fileExists(home.resolve(QStringLiteral("defaultbackup/config.temp"))) &&
-        !FileUtil::fileExists(spare);
+        !FileUtil::fileExists(home.resolve(QStringLiteral("backupdata/backupconfig.temp")));
+    const bool firstStart = noSettings && !FileUtil::fileExists(spare);
     if (!FileUtil::fileExists(file)) {
         if (FileUtil::fileExists(spare)) {
             if (!FileUtil::copyWholeFile(spare, file)) {
+                const QString folder = QFileInfo(file).absolutePath();
                 m_lastError = QStringLiteral("Die Protokoll-Datenbank '%1' fehlt und kann nicht "
                                              "aus der Ersatzkopie '%2' wiederhergestellt werden.")
                                   .arg(file, spare);
+                const QString why =
+                    FileSystemProbe::describe(FileSystemProbe::writeProblem(folder), folder);
+                if (!why.isEmpty())
+                    m_lastError += QLatin1Char('\n') + why;
                 return false;
             }
+            m_protocolRestored = true;
         } else if (!firstStart) {
             m_lastError = QStringLiteral("Die Protokoll-Datenbank '%1' fehlt, und es gibt keine "
                                          "Ersatzkopie in '%2'.")
@@ -258,18 +336,42 @@ bool Database::openProtocol() {
     const QString name = newConnectionName("protocol");
     QSqlDatabase db;
     if (!openSqlite(db, name, file, true, true)) {
-        m_lastError = QStringLiteral("Die Protokoll-Datenbank '%1' kann nicht geöffnet werden: %2")
-                          .arg(file, m_lastError);
+        m_lastError =
+            QStringLiteral("Die Protokoll-Datenbank kann nicht geöffnet werden.\n") + m_lastError;
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         return false;
     }
     m_protocolName = name;
+    // A true first start also has no protocol entry: settings lost on a till that has worked
+    // before do not make its business database replaceable by an empty one.
+    m_firstStart =
+        noSettings &&
+        Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM TBL_AUSWERTUNG"), {}, 1).toInt() == 0;
     if (!FileUtil::fileExists(spare)) {
         // The spare copy of a new protocol database: an empty database with its table.
         Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {spare});
     }
     return true;
+}
+
+bool Database::refreshProtocolSpare() {
+    const QSqlDatabase db = protocol();
+    if (!db.isOpen())
+        return false;
+    const QString spare = m_settings.home().resolve(QStringLiteral("defaultbackup/protokol.posdb"));
+    const QString temp = spare + QStringLiteral(".neu");
+    QFile::remove(temp);
+    // A consistent snapshot by the engine (the write-ahead log included), renamed over the old
+    // spare only when complete: a failure leaves the previous spare whole.
+    bool ok = false;
+    Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {temp}, &ok);
+    if (ok)
+        ok = ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(spare).constData()) ==
+             0;
+    if (!ok)
+        QFile::remove(temp);
+    return ok;
 }
 
 bool Database::beginWrite() {

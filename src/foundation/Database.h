@@ -4,6 +4,8 @@
 
 class SettingsStore;
 class Clock;
+class FileSystemProbe;
+class QSqlError;
 
 // The two process-wide connections of the till: the main connection (business database, or
 // the training database while a training operator works) and the protocol connection.
@@ -23,8 +25,10 @@ public:
 
     // Main connection as the settings say: ODBC when "DBConn" is set and training is off, the
     // training file in training mode, else the file of "DBPath". Replaces an open connection.
-    // A missing file is created (with schema and first-start data) only at the default place
-    // data/db_source.posdb and for the training database.
+    // A business database (schema and first-start data) is made only on the very first start
+    // (see isFirstStart()) and only at the default place data/db_source.posdb; a missing or
+    // empty file fails otherwise. The training database is made whenever it is missing.
+    // A file on a network drive opens without the write-ahead log, and notice() says why.
     bool openMain(bool trainingMode);
     // Reconnect: closes the main connection (errors ignored) and opens it again, now choosing
     // the training database when trainingMode is set.
@@ -35,16 +39,37 @@ public:
     Engine engine() const { return m_engine; }
     // Description of the last failure of openMain()/openProtocol(), for messages.
     QString lastError() const { return m_lastError; }
+    // A note on the last successful openMain() the user should read ("" when none): the
+    // database file lies on a network drive.
+    QString notice() const { return m_notice; }
+
+    // The very first start of a till: openProtocol() found neither settings (nor their copies)
+    // nor a spare protocol database nor any protocol entry.
+    bool isFirstStart() const { return m_firstStart; }
+    // Tests and tools that prepare a home folder themselves.
+    void setFirstStart(bool firstStart) { m_firstStart = firstStart; }
+
+    // Where file systems are looked at (the system by default); the probe must outlive this.
+    void setFileSystemProbe(const FileSystemProbe& probe) { m_probe = &probe; }
+    // Text telling that path lies on the network file system fileSystem.
+    static QString networkText(const QString& path, const QString& fileSystem);
 
     // Direct opening, used by openMain() and by tests and tools. A file that is not an SQLite
-    // database, or a database with tables but without those of the till, is refused untouched.
-    bool openSqliteFile(const QString& path, bool createIfMissing = true);
+    // database, or a database with tables but without those of the till, is refused untouched;
+    // without mayCreate so is a missing file or one without tables.
+    bool openSqliteFile(const QString& path, bool mayCreate = true);
     bool openOdbc(const QString& dsn, const QString& user, const QString& password);
 
     // Protocol database data/protokol.posdb: restored from defaultbackup/protokol.posdb when
     // missing; created together with its spare at the very first start (no config.ini yet).
     bool openProtocol();
     QSqlDatabase protocol() const;
+    // The last openProtocol() copied the spare over a missing protocol database.
+    bool protocolRestored() const { return m_protocolRestored; }
+    // Replaces the spare copy defaultbackup/protokol.posdb with a snapshot of the open protocol
+    // database, so a lost protocol comes back with its entries up to now. The old spare stays
+    // when this fails.
+    bool refreshProtocolSpare();
 
     // Schema version of the main database (TBL_CONFIG 'version'); "" when missing or on error.
     QString schemaVersion() const;
@@ -78,7 +103,11 @@ public:
 
 private:
     bool openSqlite(QSqlDatabase& db, const QString& connectionName, const QString& path,
-                    bool protocolSchema, bool createIfMissing);
+                    bool protocolSchema, bool mayCreate);
+    // German description of an SQLite failure on path that names the cause (not a database,
+    // disk full, no write permission).
+    QString sqliteFailure(const QString& path, const QSqlError& error) const;
+    static QString notCreatedText();
 
     SettingsStore& m_settings;
     const Clock& m_clock;
@@ -86,6 +115,10 @@ private:
     QString m_protocolName;
     Engine m_engine = Engine::SQLite;
     QString m_lastError;
+    QString m_notice;
+    const FileSystemProbe* m_probe;
+    bool m_firstStart = false;
+    bool m_protocolRestored = false;
     QString m_odbcSchema;
     QString m_checksum; // the database check sum text; no operation of the till sets it
 };

@@ -11,6 +11,7 @@ class Clock;
 class PromptService;
 class ProtocolLog;
 class TseComponent;
+class SignOnLockout;
 
 // The state of one running till, made at program start and handed down to every window and
 // logic class instead of globals.
@@ -24,6 +25,8 @@ struct Session {
     PromptService* prompts = nullptr;
     // The signing-device component made at start and again when the office opens.
     std::shared_ptr<TseComponent> tse;
+    // Wrong codes in a row at this register (made by the first sign-on attempt).
+    std::shared_ptr<SignOnLockout> lockout;
 
     // Process-wide state.
     QString registerId = QStringLiteral("1"); // "KassenID"

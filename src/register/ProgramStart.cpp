@@ -2,15 +2,20 @@
 
 #include "Clock.h"
 #include "Database.h"
+#include "FileSystemProbe.h"
 #include "FileUtil.h"
 #include "PromptService.h"
+#include "ProtocolLog.h"
 #include "RegionalFormatCheck.h"
 #include "Session.h"
 #include "SettingsStore.h"
+#include "ShippedFiles.h"
 #include "TseComponent.h"
 
 #include <QDir>
 #include <QLockFile>
+
+#include <cstdio>
 
 ProgramStart::ProgramStart(Session& session) : m_session(session), m_update(*session.prompts) {}
 
@@ -44,8 +49,38 @@ bool ProgramStart::checkForUpdate() {
     return updateChosen;
 }
 
+bool ProgramStart::prepareHome() {
+    const HomeFolder& home = m_session.home;
+    if (!home.ensureFolders()) {
+        const QString why =
+            FileSystemProbe::describe(FileSystemProbe::writeProblem(home.root()), home.root());
+        fail(
+            QStringLiteral("Der Programmordner '%1' kann nicht angelegt werden.").arg(home.root()) +
+            (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        return false;
+    }
+    // Shipped files already there are kept; a missing one is only a missing text.
+    ShippedFiles::install(home);
+    return true;
+}
+
 bool ProgramStart::openProtocol() {
-    return m_session.database->openProtocol();
+    Database& db = *m_session.database;
+    if (!db.openProtocol()) {
+        fail(db.lastError());
+        return false;
+    }
+    if (db.protocolRestored() && m_session.protocol)
+        m_session.protocol->write(protocolRestoredText());
+    return true;
+}
+
+void ProgramStart::fail(const QString& text) {
+    failureText = text;
+    // The console (and a service log) gets it at once; the message box waits for a touch.
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (m_session.prompts)
+        m_session.prompts->inform(failureTitle(), text, PromptService::Icon::Error);
 }
 
 bool ProgramStart::checkRegionalFormat(const QLocale& locale) {
@@ -86,6 +121,8 @@ void ProgramStart::setSecondScreen(int monitorCount) {
 }
 
 ProgramStart::Outcome ProgramStart::run(const Hooks& hooks) {
+    if (!prepareHome())
+        return Outcome::HomeFailed;
     createTseComponent();
     if (!acquireSingleInstance())
         return Outcome::Quit;

@@ -17,6 +17,9 @@ BackupOnRegisterExit::Result RegisterExit::run(Session& session,
     if (signOff)
         signOff();
     const BackupOnRegisterExit::Result backup = BackupOnRegisterExit::run(session, training);
+    // The spare protocol copy follows the protocol up to this close, so a lost protocol
+    // database comes back with its entries instead of empty.
+    session.database->refreshProtocolSpare();
     session.database->closeMain();
     return backup;
 }

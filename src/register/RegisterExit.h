@@ -6,8 +6,9 @@
 struct Session;
 
 // Closing the program from the register, once the operator confirmed: the signing device is
-// told to unload (AtUnload), the protocol records the exit, the operator is signed off, the rotating
-// database copy is made and the main connection is closed.
+// told to unload (AtUnload), the protocol records the exit, the operator is signed off, the
+// rotating database copy is made, the spare copy of the protocol database is refreshed and the main
+// connection is closed.
 namespace RegisterExit {
 // signOff signs the current operator off with register id "0"; it runs while the main
 // connection is still open.

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ClockCheck.h"
 #include "Database.h"
+#include "DateFormats.h"
 #include "FirstStartData.h"
 #include "OperatorCode.h"
 #include "PromptService.h"
@@ -10,7 +11,10 @@
 #include "RegionalFormatCheck.h"
 #include "Session.h"
 #include "SettingsStore.h"
+#include "SignOnLockout.h"
 #include "Sql.h"
+
+#include <memory>
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
@@ -45,6 +49,8 @@ SignOn::Load SignOn::load(bool checkRegionalFormat) {
         connectionMessage(s.prompts, out.error);
         return out;
     }
+    if (!s.database->notice().isEmpty() && s.prompts)
+        s.prompts->inform(networkTitle(), s.database->notice(), PromptService::Icon::Warning);
     if (checkRegionalFormat && s.prompts)
         RegionalFormatCheck::warnIfNeeded(*s.prompts, s.clock->now(), m_locale);
 
@@ -76,6 +82,12 @@ SignOn::Result SignOn::signOn(const QString& code) {
     Result out;
     if (code.trimmed().isEmpty())
         return out;
+    // While the wait runs no code is looked at, so guessing gains nothing.
+    if (const int wait = lockout().secondsLeft(); wait > 0) {
+        out.outcome = Outcome::LockedOut;
+        out.waitSeconds = wait;
+        return out;
+    }
     if (!s.database->isMainOpen() && !s.database->openMain(false)) {
         connectionMessage(s.prompts, s.database->lastError());
         out.outcome = Outcome::Failed;
@@ -110,6 +122,7 @@ SignOn::Result SignOn::signOn(const QString& code) {
         }
         if (!q.next()) {
             out.outcome = Outcome::WrongCode;
+            wrongCode(out);
             return out;
         }
         const QVariant idValue = q.value(QStringLiteral("PersonalID"));
@@ -119,6 +132,7 @@ SignOn::Result SignOn::signOn(const QString& code) {
     }
     if (id.isEmpty()) {
         out.outcome = Outcome::WrongCodeCleared;
+        wrongCode(out);
         return out;
     }
 
@@ -153,10 +167,56 @@ SignOn::Result SignOn::signOn(const QString& code) {
         return out;
     }
 
+    lockout().recordSuccess();
     out.outcome = Outcome::SignedOn;
     out.operatorId = id;
     out.route = status == 1 && !single ? SignOnRoute::Office : SignOnRoute::Register;
     return out;
+}
+
+SignOnLockout& SignOn::lockout() {
+    if (!m_session.lockout) {
+        m_session.lockout = std::make_shared<SignOnLockout>(*m_session.clock);
+        restoreLockout(*m_session.lockout);
+    }
+    return *m_session.lockout;
+}
+
+void SignOn::restoreLockout(SignOnLockout& lock) {
+    // Quitting the login and starting the program again must not start a new series: the
+    // protocol tells how many wrong codes at this register came since the last sign-on.
+    if (!m_session.database)
+        return;
+    const QString wrong = wrongCodeEntry(m_session.registerId, 0).section(QLatin1Char('('), 0, 0);
+    QSqlQuery q = Sql::exec(m_session.database->protocol(),
+                            QStringLiteral("SELECT Datum, Aktion FROM TBL_AUSWERTUNG ORDER BY ID "
+                                           "DESC LIMIT 200"));
+    int failures = 0;
+    QDateTime last;
+    while (q.next()) {
+        const QString action = q.value(1).toString();
+        if (action.startsWith(QLatin1String("anmelden User: ")))
+            break;
+        if (!action.startsWith(wrong))
+            continue; // other entries (program start and end) do not end the series
+        if (failures++ == 0)
+            last = DateFormats::parseDisplay(q.value(0).toString());
+    }
+    lock.restore(failures, last);
+}
+
+QString SignOn::wrongCodeEntry(const QString& registerId, int failuresInARow) {
+    return QStringLiteral("Falsches Passwort an Kasse %1 (%2. Fehlversuch in Folge)")
+        .arg(registerId)
+        .arg(failuresInARow);
+}
+
+void SignOn::wrongCode(Result& out) {
+    SignOnLockout& lock = lockout();
+    lock.recordFailure();
+    out.waitSeconds = lock.secondsLeft();
+    if (m_session.protocol)
+        m_session.protocol->write(wrongCodeEntry(m_session.registerId, lock.failuresInARow()));
 }
 
 void SignOn::quit() {

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+class SignOnLockout;
 struct Session;
 
 // What the login window does: its start checks (main connection, regional format, clock
@@ -15,6 +16,9 @@ struct Session;
 //
 // Codes are never compared in the clear: the typed code is hashed the way TBL_PERSONAL stores
 // it and the hash is bound into the query. An inactive operator never signs on.
+//
+// Wrong codes in a row are counted (SignOnLockout): after five each attempt waits, and every
+// wrong code is written to the protocol.
 class SignOn {
 public:
     enum class LoadOutcome {
@@ -34,12 +38,14 @@ public:
         WrongCode,        // "Falsches Passwort", the code stays
         WrongCodeCleared, // "Falsches Passwort", the code box is emptied
         Failed,           // database failure: no sign-on, the message was shown
+        LockedOut,        // too many wrong codes: not checked, waitSeconds to go
         SignedOn
     };
     struct Result {
         Outcome outcome = Outcome::Nothing;
         SignOnRoute route = SignOnRoute::Register;
         QString operatorId;
+        int waitSeconds = 0; // after a wrong code or when locked out: the wait before the next
     };
 
     explicit SignOn(Session& session, const QLocale& locale = QLocale::system());
@@ -74,8 +80,17 @@ public:
     // The tips window's text: the codes that are still unchanged, none of the others.
     static QString tipsText(const QList<FirstStartCode>& codes);
     static QString wrongCodeText() { return QStringLiteral("Falsches Passwort"); }
+    static QString networkTitle() { return QStringLiteral("Datenbank im Netzwerk ..."); }
+    // The protocol entry of a wrong code (never the code itself).
+    static QString wrongCodeEntry(const QString& registerId, int failuresInARow);
+
+    // The wrong-code series of this register, kept in the session across login windows.
+    SignOnLockout& lockout();
 
 private:
+    void wrongCode(Result& out);
+    void restoreLockout(SignOnLockout& lock);
+
     Session& m_session;
     QLocale m_locale;
 };

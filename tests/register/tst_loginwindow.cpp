@@ -160,6 +160,32 @@ private slots:
         QVERIFY(!w.errorShown());
     }
 
+    void wrongCodesShowACountdown() {
+        TestHome t;
+        LoginWindow w(t.session);
+        w.show();
+        QSignalSpy spy(&w, &LoginWindow::signedOn);
+        for (int i = 0; i < 5; ++i) {
+            w.clearCode();
+            press(&w, keysFor("1234") << "cmdAnmelden");
+        }
+        QVERIFY(w.errorShown());
+        QCOMPARE(w.errorText(), QString("Zu viele Fehlversuche – noch 0:30 warten"));
+        t.clock->advanceSeconds(12);
+        w.updateCountdown();
+        QCOMPARE(w.errorText(), QString("Zu viele Fehlversuche – noch 0:18 warten"));
+        // The right code is not even looked at while the wait runs.
+        w.clearCode();
+        press(&w, keysFor("2000") << "cmdAnmelden");
+        QCOMPARE(spy.size(), 0);
+        QVERIFY(w.errorShown());
+        t.clock->advanceSeconds(18);
+        w.updateCountdown();
+        QCOMPARE(w.errorText(), QString("Falsches Passwort"));
+        press(&w, {"cmdAnmelden"});
+        QCOMPARE(spy.size(), 1);
+    }
+
     void blanksOnlyDoNothing() {
         TestHome t;
         LoginWindow w(t.session);

@@ -1,8 +1,12 @@
+#include "FileSystemProbe.h"
 #include "FileUtil.h"
 #include "ProgramStart.h"
+#include "RegisterExit.h"
 #include "ScriptedPrompt.h"
 #include "Session.h"
 #include "SettingsStore.h"
+#include "SignOn.h"
+#include "Sql.h"
 #include "TseComponent.h"
 
 #include "Clock.h"
@@ -16,6 +20,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 const QLocale kGerman(QLocale::German, QLocale::Germany);
@@ -42,6 +49,100 @@ struct FreshTill {
     ProtocolLog protocol;
     ScriptedPrompt prompts;
     Session session;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QByteArray b;
+    return FileUtil::readWholeFile(path, &b) ? b : QByteArray("<fehlt>");
+}
+
+void removeDatabaseFile(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// An SQLite file made by hand: with the given statements, or none for a file without tables.
+void makeSqliteFile(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "handmade");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(Sql::execAll(db, statements));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("handmade");
+}
+
+// The first start of a till in root: the start, the login and a sign-on of the cashier, so the
+// protocol has an entry, as on every till that has worked.
+void firstStartAndSignOn(const QString& root) {
+    FreshTill t(root);
+    ProgramStart start(t.session);
+    QCOMPARE(start.run({}), ProgramStart::Outcome::Continue);
+    SignOn signOn(t.session, kGerman);
+    QCOMPARE(signOn.load(false).outcome, SignOn::LoadOutcome::ShowLogin);
+    QCOMPARE(signOn.signOn("2000").outcome, SignOn::Outcome::SignedOn);
+}
+
+QStringList protocolActions(const QSqlDatabase& protocol) {
+    QSqlQuery q = Sql::exec(protocol, "SELECT Aktion FROM TBL_AUSWERTUNG ORDER BY ID");
+    QStringList actions;
+    while (q.next())
+        actions << q.value(0).toString();
+    return actions;
+}
+
+// A small file system of its own (tmpfs) in a mount namespace private to this test process,
+// so it vanishes with the process. Needs the right to mount; tests skip without it.
+class ScratchMount {
+public:
+    static bool available() {
+        static int state = -1;
+        if (state < 0)
+            state = ::unshare(CLONE_NEWNS) == 0 &&
+                            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                        ? 1
+                        : 0;
+        return state == 1;
+    }
+    bool mount(int kilobytes) {
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
+        m_mounted = available() && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs",
+                                           0, options.constData()) == 0;
+        return m_mounted;
+    }
+    bool remountReadOnly() {
+        return ::mount(nullptr, QFile::encodeName(path()).constData(), nullptr,
+                       MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // Writes into a file until the file system is full.
+    void fill() {
+        QFile f(path() + "/ballast");
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    QString path() const { return m_dir.path(); }
+    ~ScratchMount() {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// Stands in for statfs(): every path lies on a file system of the given type.
+class FixedFileSystem : public FileSystemProbe {
+public:
+    explicit FixedFileSystem(long type) : m_type(type) {}
+    long fileSystemType(const QString&) const override { return m_type; }
+
+private:
+    long m_type;
 };
 
 // A web server on loopback that answers every request the same way.
@@ -132,6 +233,204 @@ private slots:
         FreshTill third(dir.path());
         ProgramStart start(third.session);
         QCOMPARE(start.run({}), ProgramStart::Outcome::ProtocolFailed);
+    }
+
+    // Only the very first start of a till makes a business database. Later a lost, emptied or
+    // foreign file stops the sign-on with a message (and the database settings come next):
+    // an empty database would hand out receipt numbers from 00001 again and accept the
+    // first-start codes.
+    void lostBusinessDatabaseStopsTheSignOn_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("deleted") << "deleted"
+                                 << "gibt es nicht";
+        QTest::newRow("emptied to 0 bytes") << "emptied"
+                                            << "ist leer";
+        QTest::newRow("database without tables") << "no tables"
+                                                 << "ist leer";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "keine Datenbank der Kasse";
+        QTest::newRow("not a database") << "garbage"
+                                        << "keine Datenbank";
+        QTest::newRow("deleted with all settings") << "settings lost"
+                                                   << "gibt es nicht";
+    }
+    void lostBusinessDatabaseStopsTheSignOn() {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const HomeFolder home(dir.path());
+        firstStartAndSignOn(dir.path());
+        if (QTest::currentTestFailed())
+            return;
+        const QString file = home.resolve("data/db_source.posdb");
+        QVERIFY(QFile::exists(file));
+        removeDatabaseFile(file);
+        if (damage == "emptied")
+            QVERIFY(FileUtil::writeFileAtomically(file, {}));
+        else if (damage == "no tables")
+            makeSqliteFile(file, {"CREATE TABLE x (a INTEGER)", "DROP TABLE x"});
+        else if (damage == "foreign")
+            makeSqliteFile(file, {"CREATE TABLE kunden (id INTEGER, name TEXT)"});
+        else if (damage == "garbage")
+            QVERIFY(FileUtil::writeFileAtomically(file, QByteArray(3000, '\x5A')));
+        else if (damage == "settings lost")
+            for (const char* f :
+                 {"data/config.ini", "defaultbackup/config.temp", "backupdata/backupconfig.temp"})
+                QVERIFY(QFile::remove(home.resolve(f)));
+        const QByteArray before = fileBytes(file);
+
+        FreshTill again(dir.path());
+        ProgramStart start(again.session);
+        QCOMPARE(start.run({}), ProgramStart::Outcome::Continue);
+        SignOn signOn(again.session, kGerman);
+        const SignOn::Load load = signOn.load(false);
+        QCOMPARE(load.outcome, SignOn::LoadOutcome::DatabaseFailed);
+        QVERIFY2(load.error.contains(reason), qPrintable(load.error));
+        QVERIFY(again.prompts.askedContaining("Keine Verbindung mit der Datenbank."));
+        QVERIFY(again.prompts.askedContaining(reason));
+        // The first-start codes do not open anything either.
+        QCOMPARE(signOn.signOn("2000").outcome, SignOn::Outcome::Failed);
+        QVERIFY(again.session.operatorId.isEmpty());
+        // Nothing was made or changed in the place of the database.
+        QCOMPARE(fileBytes(file), before);
+        QVERIFY(!QFile::exists(file + "-wal"));
+    }
+
+    // The spare protocol copy follows the protocol to each close of the register: a deleted
+    // protocol comes back with its entries, and the restore itself is recorded.
+    void deletedProtocolComesBackWithItsEntries() {
+        QTemporaryDir dir;
+        const HomeFolder home(dir.path());
+        {
+            FreshTill first(dir.path());
+            ProgramStart start(first.session);
+            QCOMPARE(start.run({}), ProgramStart::Outcome::Continue);
+            SignOn signOn(first.session, kGerman);
+            QCOMPARE(signOn.load(false).outcome, SignOn::LoadOutcome::ShowLogin);
+            QCOMPARE(signOn.signOn("2000").outcome, SignOn::Outcome::SignedOn);
+            RegisterExit::run(first.session, [&] { SignOn::signOff(first.session); });
+            first.protocol.write("nach dem Schließen der Kasse");
+        }
+        removeDatabaseFile(home.resolve("data/protokol.posdb"));
+
+        FreshTill again(dir.path());
+        ProgramStart start(again.session);
+        ProgramStart::Hooks hooks;
+        hooks.locale = kGerman;
+        QCOMPARE(start.run(hooks), ProgramStart::Outcome::Continue);
+        const QStringList actions = protocolActions(again.db.protocol());
+        for (const char* kept : {"anmelden User: 2", "Programm beenden", "Bediener abmelden 2"})
+            QVERIFY2(actions.contains(kept), qPrintable(actions.join(" / ")));
+        // What came after the close is lost: at most that.
+        QVERIFY(!actions.contains("nach dem Schließen der Kasse"));
+        QCOMPARE(actions.last(), ProgramStart::protocolRestoredText());
+        QVERIFY(again.prompts.asked.isEmpty());
+    }
+
+    // A database file on a network drive opens without the write-ahead log, and the user is
+    // told to use the shared PostgreSQL database instead.
+    void databaseOnANetworkDrive_data() {
+        QTest::addColumn<qlonglong>("type"); // statfs f_type
+        QTest::addColumn<QString>("name");   // "" = a local file system
+        QTest::newRow("NFS") << 0x6969LL << "NFS";
+        QTest::newRow("SMB/CIFS") << 0xFF534D42LL << "SMB/CIFS";
+        QTest::newRow("SMB2") << 0xFE534D42LL << "SMB2";
+        QTest::newRow("old SMB") << 0x517BLL << "SMB";
+        QTest::newRow("9P") << 0x01021997LL << "9P";
+        QTest::newRow("ext4") << 0xEF53LL << "";
+        QTest::newRow("tmpfs") << 0x01021994LL << "";
+        QTest::newRow("FUSE, not a network one") << 0x65735546LL << "";
+    }
+    void databaseOnANetworkDrive() {
+        QFETCH(qlonglong, type);
+        QFETCH(QString, name);
+        const FixedFileSystem probe{long(type)};
+        FreshTill t;
+        t.db.setFileSystemProbe(probe);
+        ProgramStart start(t.session);
+        ProgramStart::Hooks hooks;
+        hooks.locale = kGerman;
+        QCOMPARE(start.run(hooks), ProgramStart::Outcome::Continue);
+        SignOn signOn(t.session, kGerman);
+        QCOMPARE(signOn.load(false).outcome, SignOn::LoadOutcome::ShowLogin);
+        const QString journal = Sql::scalar(t.db.main(), "PRAGMA journal_mode").toString();
+        const QString file = t.home.resolve("data/db_source.posdb");
+        if (name.isEmpty()) {
+            QCOMPARE(journal, QString("wal"));
+            QVERIFY(t.prompts.asked.isEmpty());
+            return;
+        }
+        QCOMPARE(journal, QString("delete"));
+        QVERIFY(!QFile::exists(file + "-wal"));
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked[0].title, SignOn::networkTitle());
+        QCOMPARE(t.prompts.asked[0].icon, PromptService::Icon::Warning);
+        for (const QString& part : {"Netzlaufwerk (" + name + ")", QString("PostgreSQL"),
+                                    QString("\"DBConn\" = \"ODBC\"")})
+            QVERIFY2(t.prompts.asked[0].text.contains(part), qPrintable(t.prompts.asked[0].text));
+        // The register can work on it.
+        QCOMPARE(signOn.signOn("2000").outcome, SignOn::Outcome::SignedOn);
+    }
+
+    // A start that cannot go on says why in a message box (a touch till has no console),
+    // naming the cause.
+    void startFailuresAreShown_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("cause");
+        const int home = int(ProgramStart::Outcome::HomeFailed);
+        const int protocol = int(ProgramStart::Outcome::ProtocolFailed);
+        QTest::newRow("protocol not a database") << "garbage" << protocol << "keine Datenbank";
+        QTest::newRow("read-only home of a till")
+            << "read-only" << protocol << "Keine Schreibberechtigung";
+        QTest::newRow("new home on a read-only drive")
+            << "read-only, new" << home << "Keine Schreibberechtigung";
+        QTest::newRow("full disk, new home") << "full" << -1 << "Datenträger ist voll";
+        QTest::newRow("full disk, protocol lost")
+            << "full, restore" << protocol << "Datenträger ist voll";
+    }
+    void startFailuresAreShown() {
+        QFETCH(QString, situation);
+        QFETCH(QString, cause);
+        QFETCH(int, outcome);
+        ScratchMount drive;
+        QString root;
+        if (situation == "garbage") {
+            root = drive.path() + "/kasse";
+        } else {
+            if (!drive.mount(situation.startsWith("full") ? 2048 : 8192))
+                QSKIP("needs the right to mount a scratch file system (root)");
+            root = drive.path() + "/kasse";
+        }
+        const HomeFolder home(root);
+        if (situation != "read-only, new" && situation != "full")
+            firstStartAndSignOn(root);
+        if (situation == "garbage") {
+            const QString file = home.resolve("data/protokol.posdb");
+            removeDatabaseFile(file);
+            QVERIFY(FileUtil::writeFileAtomically(file, "kaputt"));
+        } else if (situation.startsWith("read-only")) {
+            QVERIFY(drive.remountReadOnly());
+        } else if (situation == "full, restore") {
+            removeDatabaseFile(home.resolve("data/protokol.posdb"));
+            drive.fill();
+        } else if (situation == "full") {
+            drive.fill();
+        }
+
+        FreshTill t(root);
+        ProgramStart start(t.session);
+        const ProgramStart::Outcome result = start.run({});
+        if (outcome >= 0)
+            QCOMPARE(int(result), outcome);
+        QVERIFY(result == ProgramStart::Outcome::HomeFailed ||
+                result == ProgramStart::Outcome::ProtocolFailed);
+        QVERIFY2(start.failureText.contains(cause), qPrintable(start.failureText));
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked[0].title, ProgramStart::failureTitle());
+        QCOMPARE(t.prompts.asked[0].text, start.failureText);
+        QCOMPARE(t.prompts.asked[0].icon, PromptService::Icon::Error);
     }
 
     void secondInstanceIsRefused() {

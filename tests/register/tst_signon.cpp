@@ -4,6 +4,7 @@
 #include "RegionalFormatCheck.h"
 #include "OperatorCode.h"
 #include "SignOn.h"
+#include "SignOnLockout.h"
 #include "TestHome.h"
 
 #include <QTest>
@@ -61,6 +62,114 @@ struct SecondRegister {
 class TstSignOn : public QObject {
     Q_OBJECT
 private slots:
+    // Five wrong codes in a row are free; then each attempt waits, longer after every further
+    // wrong code. Attempts during the wait are not checked at all (not even a right code), a
+    // right code after the wait ends the series, and every wrong code is in the protocol
+    // without the code typed.
+    void wrongCodesInARowMakeTheNextAttemptWait() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        struct Step {
+            qint64 advance; // seconds the clock moves first
+            const char* code;
+            SignOn::Outcome outcome;
+            int wait;
+        };
+        using O = SignOn::Outcome;
+        const Step steps[] = {
+            {0, "9991", O::WrongCode, 0},  {0, "9992", O::WrongCode, 0},
+            {0, "9993", O::WrongCode, 0},  {0, "9994", O::WrongCode, 0},
+            {0, "9995", O::WrongCode, 30}, {0, "2000", O::LockedOut, 30},
+            {29, "2000", O::LockedOut, 1}, {1, "9996", O::WrongCode, 60},
+            {59, "9997", O::LockedOut, 1}, {1, "9997", O::WrongCode, 120},
+            {120, "2000", O::SignedOn, 0},
+        };
+        int row = 0;
+        for (const Step& st : steps) {
+            t.clock->advanceSeconds(st.advance);
+            // Each attempt through a new login, as when the login window is opened again.
+            SignOn signOn(t.session, kGerman);
+            const SignOn::Result r = signOn.signOn(st.code);
+            const QByteArray where = "step " + QByteArray::number(++row);
+            QVERIFY2(r.outcome == st.outcome, where.constData());
+            QVERIFY2(r.waitSeconds == st.wait,
+                     where + " wait " + QByteArray::number(r.waitSeconds));
+        }
+        QCOMPARE(t.session.operatorId, QString("2"));
+        QVERIFY(SignOn::signOff(t.session));
+        // A right code ended the series: the next wrong one is free again.
+        QCOMPARE(SignOn(t.session, kGerman).signOn("9998").waitSeconds, 0);
+
+        QSqlQuery q = Sql::exec(t.db->protocol(), "SELECT Aktion FROM TBL_AUSWERTUNG ORDER BY ID");
+        QStringList wrong;
+        while (q.next()) {
+            const QString action = q.value(0).toString();
+            QVERIFY2(!action.contains("999"), qPrintable(action));
+            if (action.startsWith("Falsches Passwort"))
+                wrong << action;
+        }
+        QStringList expected;
+        for (int n = 1; n <= 7; ++n)
+            expected << SignOn::wrongCodeEntry("1", n);
+        expected << SignOn::wrongCodeEntry("1", 1);
+        QCOMPARE(wrong, expected);
+        QCOMPARE(wrong[4], QString("Falsches Passwort an Kasse 1 (5. Fehlversuch in Folge)"));
+    }
+
+    // Quitting the login and starting again does not begin a new series: the protocol keeps
+    // the wrong codes since the last sign-on.
+    void lockoutSurvivesARestart() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(SignOn(t.session, kGerman).signOn("1234").outcome, SignOn::Outcome::WrongCode);
+        t.protocol->write("Programm beenden");
+        t.session.lockout.reset(); // a new run of the program
+        t.clock->advanceSeconds(10);
+        SignOn::Result r = SignOn(t.session, kGerman).signOn("2000");
+        QCOMPARE(r.outcome, SignOn::Outcome::LockedOut);
+        QCOMPARE(r.waitSeconds, 20);
+        t.clock->advanceSeconds(20);
+        r = SignOn(t.session, kGerman).signOn("1234");
+        QCOMPARE(r.waitSeconds, 60); // the sixth in a row
+        t.clock->advanceSeconds(60);
+        QCOMPARE(SignOn(t.session, kGerman).signOn("2000").outcome, SignOn::Outcome::SignedOn);
+        QVERIFY(SignOn::signOff(t.session));
+        // After a sign-on a restart starts with a clean slate.
+        t.session.lockout.reset();
+        r = SignOn(t.session, kGerman).signOn("1234");
+        QCOMPARE(r.outcome, SignOn::Outcome::WrongCode);
+        QCOMPARE(r.waitSeconds, 0);
+    }
+
+    void waitAfterWrongCodes_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("wait");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("4") << 4 << 0 << "";
+        QTest::newRow("5") << 5 << 30 << "Zu viele Fehlversuche – noch 0:30 warten";
+        QTest::newRow("6") << 6 << 60 << "Zu viele Fehlversuche – noch 1:00 warten";
+        QTest::newRow("8") << 8 << 240 << "Zu viele Fehlversuche – noch 4:00 warten";
+        QTest::newRow("10 (at most 15 minutes)")
+            << 10 << 900 << "Zu viele Fehlversuche – noch 15:00 warten";
+        QTest::newRow("1000") << 1000 << 900 << "Zu viele Fehlversuche – noch 15:00 warten";
+    }
+    void waitAfterWrongCodes() {
+        QFETCH(int, failures);
+        QFETCH(int, wait);
+        QFETCH(QString, text);
+        QCOMPARE(SignOnLockout::waitAfter(failures), wait);
+        if (wait > 0)
+            QCOMPARE(SignOnLockout::countdownText(wait), text);
+        // A clock set back never stretches the wait.
+        FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+        SignOnLockout lock(clock);
+        for (int i = 0; i < qMin(failures, 20); ++i)
+            lock.recordFailure();
+        clock.advanceSeconds(-3600);
+        QCOMPARE(lock.secondsLeft(), SignOnLockout::waitAfter(qMin(failures, 20)));
+    }
+
     void signOnByCode_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("code");
@@ -108,12 +217,20 @@ private slots:
         QCOMPARE(int(r.outcome), outcome);
         QVERIFY(t.prompts.asked.isEmpty());
         if (outcome != int(SignOn::Outcome::SignedOn)) {
-            // Nothing changed: no row, no setting, no protocol entry, nobody signed on.
+            // Nothing changed: no row, no setting, nobody signed on; a wrong code is in the
+            // protocol (without the code), a blank one is not.
             QVERIFY(t.db->isMainOpen());
             QCOMPARE(personalRows(t.db->main()), before);
             QCOMPARE(config(t, "LoginUserID"), loginUserBefore);
-            QCOMPARE(Sql::scalar(t.db->protocol(), "SELECT Count(*) FROM TBL_AUSWERTUNG").toInt(),
-                     0);
+            const QStringList expected =
+                outcome == int(SignOn::Outcome::Nothing)
+                    ? QStringList()
+                    : QStringList{"Falsches Passwort an Kasse 1 (1. Fehlversuch in Folge)"};
+            QStringList entries;
+            QSqlQuery q = Sql::exec(t.db->protocol(), "SELECT Aktion FROM TBL_AUSWERTUNG");
+            while (q.next())
+                entries << q.value(0).toString();
+            QCOMPARE(entries, expected);
             QVERIFY(t.session.operatorId.isEmpty());
             return;
         }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "LoginKeypad.h"
 #include "Session.h"
+#include "SignOnLockout.h"
 #include "TipsWindow.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -346,6 +348,9 @@ void LoginWindow::submit() {
         break;
     case SignOn::Outcome::Failed:
         break;
+    case SignOn::Outcome::LockedOut:
+        showError(true);
+        break;
     case SignOn::Outcome::SignedOn:
         showError(false);
         m_code->clear();
@@ -354,7 +359,30 @@ void LoginWindow::submit() {
         emit signedOn(r.route);
         return;
     }
+    if (r.waitSeconds > 0)
+        updateCountdown();
     m_code->setFocus();
+}
+
+QString LoginWindow::errorText() const {
+    return m_errorText->text();
+}
+
+void LoginWindow::updateCountdown() {
+    const int left = m_signOn.lockout().secondsLeft();
+    if (left <= 0) {
+        if (m_countdown)
+            m_countdown->stop();
+        m_errorText->setText(SignOn::wrongCodeText());
+        return;
+    }
+    m_errorText->setText(SignOnLockout::countdownText(left));
+    if (!m_countdown) {
+        m_countdown = new QTimer(this);
+        m_countdown->setInterval(1000);
+        connect(m_countdown, &QTimer::timeout, this, &LoginWindow::updateCountdown);
+    }
+    m_countdown->start();
 }
 
 void LoginWindow::quit() {

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class TipsWindow;
 struct Session;
 
@@ -38,6 +39,9 @@ public:
     void showTips();
     TipsWindow* tipsWindow() const;
     bool errorShown() const;
+    QString errorText() const;
+    // After too many wrong codes: shows the time left to wait (ticks once a second).
+    void updateCountdown();
 
 signals:
     void signedOn(SignOnRoute route);
@@ -65,6 +69,7 @@ private:
     QPushButton* m_toggle = nullptr;
     QList<QPair<QPushButton*, QString>> m_keys; // key and its base character
     QPointer<TipsWindow> m_tips;
+    QTimer* m_countdown = nullptr;
     bool m_shift = false;
     bool m_full = false;
     double m_scale = 1.0;
