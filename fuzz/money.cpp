@@ -32,10 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(Fuzz::bytes(data, size));
     double euros = 0;
     if (Money::parse(text, &euros) && std::isfinite(euros) && std::fabs(euros) <= kCheckedEuros) {
-        const qint64 cents = Money::toCents(euros);
-        FUZZ_CHECK(Money::format(euros) == Money::formatCents(cents));
-        FUZZ_CHECK(Money::round2(euros) == Money::fromCents(cents));
-        checkPrintsBack(cents);
+        // What is shown for a typed amount reads back as the amount shown.
+        const QString shown = Money::format(euros);
+        double back = 0;
+        FUZZ_CHECK(Money::parse(shown, &back) && Money::format(back) == shown);
+        checkPrintsBack(Money::toCents(euros));
     }
 
     // The first eight bytes as a number of cents within the checked range, so the search also
