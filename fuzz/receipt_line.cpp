@@ -5,7 +5,6 @@
 // Input lines: "BonFormulaOne", "BonFormulaMany", the row's PLU, article text, quantity, unit
 // price, rate, line total, then "BonHeaderPosition", "BonHeaderFont", "TitleFont", "Paper",
 // "BonTitleText", "Linefeed".
-#include "CodesToBytes.h"
 #include "FuzzSupport.h"
 #include "Money.h"
 #include "RawDocument.h"
