@@ -44,9 +44,11 @@ void IniDocument::parse(const QByteArray& bytes) {
         QString line = trimSpaces(Cp1252::decode(raw));
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
+        // Blanks before a comment go with it: written back, they would be trimmed off the line,
+        // and the value would change by a save.
         const qsizetype comment = line.indexOf(QLatin1Char(';'));
         if (comment >= 0)
-            line.truncate(comment);
+            line = trimSpaces(line.left(comment));
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             if (close <= 1)

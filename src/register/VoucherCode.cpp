@@ -69,8 +69,10 @@ bool VoucherCode::matchesLayout(const QString& scan, const QString& prefix) {
         return false;
     if (s.size() != kLength && s.size() != kLength + 1)
         return false;
+    // ASCII digits only: QChar::isDigit() would also take digits of other scripts, which no
+    // barcode carries.
     for (QChar c : s)
-        if (!c.isDigit())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return s.startsWith(prefix);
 }

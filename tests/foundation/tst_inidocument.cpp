@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("comments dropped")
             << QByteArray("; head\r\n[A]\r\n;c\r\n  ; indented\r\nx=1;note\r\n")
             << Lookups{{"A|x", "1"}} << QByteArray("[A]\r\nx=1\r\n\r\n");
+        QTest::newRow("blanks before a comment dropped")
+            << QByteArray("[A] ;c\r\nx=1 ;note\r\ny= ;c\r\n") << Lookups{{"A|x", "1"}, {"A|y", ""}}
+            << QByteArray("[A]\r\nx=1\r\ny=\r\n\r\n");
         QTest::newRow("LF input written as CR LF")
             << QByteArray("[A]\nx=1\ny=2\n") << Lookups{{"A|x", "1"}, {"A|y", "2"}}
             << QByteArray("[A]\r\nx=1\r\ny=2\r\n\r\n");

@@ -95,6 +95,11 @@ private slots:
         QTest::newRow("not digits") << "29ABCDEFGHIJK"
                                     << "29"
                                     << "EFGHI";
+        // Barcodes carry ASCII digits; digits of another script are not this layout.
+        QTest::newRow("Arabic-Indic digits")
+            << QString::fromUtf8("29\u0660\u0660\u0660\u0664\u0662\u0660\u0660\u0663\u0664"
+                                 "\u0663\u0664")
+            << "29" << QString::fromUtf8("\u0662\u0660\u0660\u0663\u0664");
         QTest::newRow("14 characters") << "29000420034345"
                                        << "29"
                                        << "20034";
