@@ -431,7 +431,9 @@ void RegisterWindow::applyLayout() {
     m_keypadArea->lower();
 
     m_operatorLabel->setGeometry(l.operatorLabel);
-    m_operatorLabel->setFont(sizedFont(13 * s, true));
+    // The operator line (with the training mark) shrinks rather than being cut.
+    m_operatorLabel->setFont(
+        fittingFont(13 * s, true, m_operatorLabel->text(), l.operatorLabel.width() - 4));
     m_entryDisplay->setGeometry(l.entryDisplay);
     m_entryDisplay->setFont(sizedFont(20 * s, true));
     m_total->setGeometry(l.total);
