@@ -35,6 +35,8 @@ public:
     Outcome complete();
 
     static const QString kNotBookedText;
+    // A line amount or quantity that is no number, or a sum beyond the range of an amount.
+    static const QString kInvalidAmountText;
 
 private:
     void tell(const QString& text) const;
