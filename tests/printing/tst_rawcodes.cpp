@@ -265,6 +265,18 @@ private slots:
         QCOMPARE(ReadTextFile(t.home, QStringLiteral("data\\bon_header.ini")),
                  QStringLiteral("  Getränke Müller\r\nHauptstr. 1"));
         QCOMPARE(ReadTextFile(t.home, QStringLiteral("data\\missing.ini")), QString());
+
+        // Files saved by other editors: a byte-order mark, UTF-8, CR-only or LF-only lines.
+        const QList<QByteArray> forms = {"\xEF\xBB\xBFGetr\xc3\xa4nke\rHauptstr. 1",
+                                         "Getr\xc3\xa4nke\nHauptstr. 1",
+                                         "Getr\xe4nke\rHauptstr. 1"};
+        for (const QByteArray& bytes : forms) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            QCOMPARE(ReadTextFile(t.home, QStringLiteral("data\\bon_header.ini")),
+                     QStringLiteral("Getränke\r\nHauptstr. 1"));
+        }
     }
 
     void loadPrinterSlotAndRouting() {
