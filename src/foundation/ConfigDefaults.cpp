@@ -65,6 +65,15 @@ QList<ConfigDefault> ConfigDefaults::table(const HomeFolder& home) {
     add(t, "DRUCKER", "PrintRechnungOffice3", QStringLiteral("0"));
     for (int slot = 1; slot <= 3; ++slot)
         addPrinterSlot(t, slot);
+    // Written for other printouts of the product family; nothing here reads them.
+    for (const char* route :
+         {"PrintAbholschein", "PrintTalon", "PrintBericht", "PrintBerichtOffice"})
+        for (int slot = 1; slot <= 3; ++slot)
+            t.append({QStringLiteral("DRUCKER"), QLatin1String(route) + QString::number(slot),
+                      QStringLiteral("0")});
+    for (const char* k :
+         {"FormularPrinterPort", "LabelPrinter1", "LabelPrinterVorlage1", "BarcodeScanner"})
+        add(t, "DRUCKER", k, {});
 
     for (const char* k : {"Firma", "Inhaber", "Strasse", "PLZ", "Ort", "Land", "Telefon", "Fax",
                           "Email", "Steuernr"})
@@ -133,6 +142,15 @@ QList<ConfigDefault> ConfigDefaults::table(const HomeFolder& home) {
     add(t, "BON", "BonFormulaMany",
         QStringLiteral("(Menge)(3)(x)(Artikel)(24)()(Preis)(7)()(Summe)(7)()()()()()()()()()()"
                        "()()()()()()()()()"));
+    // The slip set mirrors the receipt's formulas; no print path reads it.
+    add(t, "BON", "BBelegFormulaOne",
+        QStringLiteral("(Menge)(3)(x)(Artikel)(24)()(Preis)(7)()(Summe)(7)()()()()"));
+    add(t, "BON", "BBelegFormulaMany",
+        QStringLiteral("(Menge)(3)(x)(Artikel)(24)()(Preis)(7)()(Summe)(7)()()()()()()()()()()"
+                       "()()()()()()()()()"));
+    add(t, "BON", "BBelegSettingsname", QStringLiteral("Beleg 3"));
+    add(t, "BON", "BBelegPrinter", {});
+    add(t, "BON", "Settingsname", QStringLiteral("Bon 3"));
     add(t, "BON", "BonStornoFile", QStringLiteral("data\\bon_storno.ini"));
     add(t, "BON", "BonTitleText", QStringLiteral("Leergut-Bon:"));
     add(t, "BON", "Sondernzeichen", kSpecialChars);
@@ -156,6 +174,9 @@ QList<ConfigDefault> ConfigDefaults::table(const HomeFolder& home) {
     add(t, "SECONDDISPLAY", "DisplayWidth", QStringLiteral("800"));
     add(t, "SECONDDISPLAY", "DisplayHeight", QStringLiteral("600"));
     add(t, "SECONDDISPLAY", "DisplayHG", QStringLiteral("template_KD1.jpg"));
+
+    add(t, "Kassenlade", "OpenCode", QStringLiteral("112"));
+    add(t, "Kassenlade", "Port", QStringLiteral("0"));
 
     // Keys and passwords that used to be built into the program.
     add(t, "SICHERHEIT", "CipherKeyDatabase", QString::number(kDefaultDatabaseKey));

@@ -15,6 +15,10 @@ int Cp1252::byteOf(QChar c) {
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;
+    // The five unassigned bytes are read as the control characters of the same number, so
+    // they go back out as the byte they came from.
+    if (u >= 0x80 && u <= 0x9F && kHigh[u - 0x80] == 0)
+        return u;
     return -1;
 }
 
@@ -26,6 +30,13 @@ QByteArray Cp1252::encode(const QString& text) {
         out.append(b < 0 ? '?' : char(b));
     }
     return out;
+}
+
+bool Cp1252::canEncode(const QString& text) {
+    for (QChar c : text)
+        if (byteOf(c) < 0)
+            return false;
+    return true;
 }
 
 QString Cp1252::decode(const QByteArray& bytes) {

@@ -2,6 +2,9 @@
 
 #include "Cp1252.h"
 #include "FileUtil.h"
+#include "TextFileCodec.h"
+
+#include <QRegularExpression>
 
 namespace {
 bool sameName(const QString& a, const QString& b) {
@@ -24,6 +27,7 @@ void IniDocument::setFilename(const QString& path) {
     m_path = path;
     m_sections.clear();
     m_unreadable = false;
+    m_foreign = false;
     if (!FileUtil::fileExists(path))
         return;
     QByteArray bytes;
@@ -36,14 +40,19 @@ void IniDocument::setFilename(const QString& path) {
 
 void IniDocument::parse(const QByteArray& bytes) {
     m_sections.clear();
-    const QList<QByteArray> lines = bytes.split('\n');
+    m_foreign = false;
+    // Byte-order marks, UTF-8 and Windows-1252, and CR LF, CR or LF line ends are all read.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QString text = TextFileCodec::decode(bytes);
+    const QStringList lines = text.split(lineEnd);
     Section* current = nullptr;
-    for (QByteArray raw : lines) {
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        QString line = trimSpaces(Cp1252::decode(raw));
+    bool anyHeader = false;
+    for (const QString& raw : lines) {
+        QString line = trimSpaces(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
+        if (line.startsWith(QLatin1Char('[')))
+            anyHeader = true;
         // Blanks before a comment go with it: written back, they would be trimmed off the line,
         // and the value would change by a save.
         const qsizetype comment = line.indexOf(QLatin1Char(';'));
@@ -64,6 +73,9 @@ void IniDocument::parse(const QByteArray& bytes) {
             continue;
         current->entries.append(Entry{line.left(eq), line.mid(eq + 1)});
     }
+    // Text without a single section header is no settings file (binary garbage, a file
+    // written over by something else): it must not be replaced by what little was read.
+    m_foreign = !anyHeader && !text.trimmed().isEmpty();
 }
 
 QByteArray IniDocument::serialize() const {
@@ -74,12 +86,17 @@ QByteArray IniDocument::serialize() const {
             text += e.name + QLatin1Char('=') + e.value + QLatin1String("\r\n");
         text += QLatin1String("\r\n");
     }
-    return Cp1252::encode(text);
+    // Files are written in Windows-1252. Only a file that was read as UTF-8 can hold
+    // characters Windows-1252 has no byte for; it is written back as UTF-8 with its mark, so
+    // nothing turns into "?".
+    if (Cp1252::canEncode(text))
+        return Cp1252::encode(text);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool IniDocument::updateFile() const {
     // A file that is there but could not be read is never replaced by what little is in memory.
-    if (m_path.isEmpty() || m_unreadable)
+    if (m_path.isEmpty() || m_unreadable || m_foreign)
         return false;
     return FileUtil::writeFileAtomically(m_path, serialize());
 }

@@ -29,10 +29,17 @@ public:
 
     // Writes the whole document (Windows-1252, CR LF) over filename(), through a temporary
     // file, so a failure never leaves the old file truncated. False when it could not (also for
-    // a file that could not be read when it was loaded, or that is marked read-only).
+    // a file that could not be read when it was loaded, one that is no settings file, or one
+    // that is marked read-only).
     bool updateFile() const;
 
-    // Parses text as the loader does (exposed for tests and for documents that are not files).
+    // True when the file held text but not one section header: it is no settings file, and
+    // updateFile() refuses to replace it.
+    bool isForeign() const { return m_foreign; }
+
+    // Parses text as the loader does (exposed for tests and for documents that are not files):
+    // a byte-order mark is honoured, valid UTF-8 is read as UTF-8, anything else as
+    // Windows-1252; CR LF, CR and LF all end a line.
     void parse(const QByteArray& bytes);
     QByteArray serialize() const;
 
@@ -53,4 +60,5 @@ private:
     QString m_path;
     QList<Section> m_sections;
     bool m_unreadable = false;
+    bool m_foreign = false;
 };

@@ -19,8 +19,30 @@ double Money::roundHalfEven(double value, int decimals) {
     return r / scale;
 }
 
-qint64 Money::toCents(double euros) {
+bool Money::isAmount(double euros) {
+    return std::isfinite(euros) && std::fabs(euros) * 100.0 < double(kMaxCents) + 0.5;
+}
+
+std::optional<qint64> Money::centsOf(double euros) {
+    if (!isAmount(euros))
+        return std::nullopt;
     return qint64(std::llround(roundHalfEven(euros, 2) * 100.0));
+}
+
+qint64 Money::toCents(double euros) {
+    if (std::isnan(euros))
+        return 0;
+    if (const auto cents = centsOf(euros))
+        return *cents;
+    return euros < 0 ? -kMaxCents : kMaxCents;
+}
+
+bool Money::addCents(qint64* sum, qint64 cents) {
+    qint64 result = 0;
+    if (__builtin_add_overflow(*sum, cents, &result) || result > kMaxCents || result < -kMaxCents)
+        return false;
+    *sum = result;
+    return true;
 }
 
 double Money::fromCents(qint64 cents) {
@@ -32,6 +54,8 @@ double Money::round2(double euros) {
 }
 
 QString Money::formatCents(qint64 cents) {
+    if (cents > kMaxCents || cents < -kMaxCents)
+        return QString::fromUtf8(kInvalidText);
     const bool negative = cents < 0;
     const quint64 abs = negative ? quint64(-cents) : quint64(cents);
     QString whole = QString::number(abs / 100);
@@ -42,7 +66,8 @@ QString Money::formatCents(qint64 cents) {
 }
 
 QString Money::format(double euros) {
-    return formatCents(toCents(euros));
+    const auto cents = centsOf(euros);
+    return cents ? formatCents(*cents) : QString::fromUtf8(kInvalidText);
 }
 
 bool Money::parse(const QString& text, double* euros) {
@@ -53,9 +78,10 @@ bool Money::parse(const QString& text, double* euros) {
     if (dotDecimal.match(t).hasMatch()) {
         bool ok = false;
         const double v = t.toDouble(&ok);
-        if (ok)
-            *euros = v;
-        return ok;
+        if (!ok || !isAmount(v))
+            return false;
+        *euros = v;
+        return true;
     }
     static const QRegularExpression german(
         QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
@@ -65,7 +91,8 @@ bool Money::parse(const QString& text, double* euros) {
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (ok)
-        *euros = v;
-    return ok;
+    if (!ok || !isAmount(v))
+        return false;
+    *euros = v;
+    return true;
 }

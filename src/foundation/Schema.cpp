@@ -147,6 +147,13 @@ QStringList Schema::businessTables(Engine e) {
               "TotalArtikelRabatt D",
               "TotalZWSRabatt D",
               "TotalSumIST D",
+              "TotalSumGutscheine D",
+              "TotalMengeGutscheine D",
+              "TotalSumGutscheineEin D",
+              "TotalMengeGutscheineEin D",
+              "TotalSumGS D",
+              "TotalMengeGS D",
+              "Checkprotocol T",
               "Kassenbestand D"});
     t << ddl(e, QStringLiteral("TBL_BESTELLUNGEN"), QStringLiteral("ID"),
              {"Rechnungsnr T",

@@ -1,7 +1,12 @@
 #include "SettingsStore.h"
 
 #include "ConfigDefaults.h"
+#include "Cp1252.h"
 #include "FileUtil.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 const char* relativePath(SettingsStore::File file) {
@@ -23,6 +28,38 @@ constexpr int kLanguageValueLimit = 511; // the profile reader's buffer of 512 w
 } // namespace
 
 SettingsStore::SettingsStore(const HomeFolder& home) : m_home(home) {}
+
+namespace {
+bool hasLineBreak(const QString& s) {
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+QString unencodable(const QString& s) {
+    for (QChar c : s)
+        if (Cp1252::byteOf(c) < 0)
+            return QString(c);
+    return QString();
+}
+} // namespace
+
+QString SettingsStore::refusal(const QString& section, const QString& key, const QString& value) {
+    const QString all = section + key + value;
+    if (hasLineBreak(all))
+        return QStringLiteral("Eine Einstellung darf keinen Zeilenumbruch enthalten.");
+    if (all.contains(QLatin1Char(';')))
+        return QStringLiteral("Das Zeichen \";\" kann in den Einstellungen nicht gespeichert "
+                              "werden. Bitte entfernen Sie es.");
+    const QString bad = unencodable(all);
+    if (!bad.isEmpty())
+        return QStringLiteral("Das Zeichen \"%1\" kann in den Einstellungen nicht gespeichert "
+                              "werden. Bitte entfernen Sie es.")
+            .arg(bad);
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty() ||
+        section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) ||
+        key.trimmed().startsWith(QLatin1Char('[')))
+        return QStringLiteral("Der Name der Einstellung ist ungültig.");
+    return QString();
+}
 
 QString SettingsStore::path(File file) const {
     return m_home.resolve(QLatin1String(relativePath(file)));
@@ -50,6 +87,8 @@ QString SettingsStore::read(File file, const QString& section, const QString& ke
 
 bool SettingsStore::write(File file, const QString& section, const QString& key,
                           const QString& value) {
+    if (!refusal(section, key, value).isEmpty())
+        return false;
     IniDocument& d = doc(file);
     d.setFilename(path(file));
     d.setValue(section, key, value);
@@ -88,11 +127,58 @@ bool SettingsStore::fillConfigDefaults() {
     return m_config.updateFile();
 }
 
+namespace {
+// A file that can be read and holds no settings at all (binary garbage, an empty file, text
+// without a section). A file that cannot be read is left alone: it may be fine for others.
+bool isDamagedSettingsFile(const QString& path) {
+    QByteArray bytes;
+    if (!FileUtil::readWholeFile(path, &bytes))
+        return false;
+    IniDocument d;
+    d.parse(bytes);
+    return d.sectionsCount() == 0;
+}
+
+bool isGoodSettingsFile(const QString& path) {
+    return FileUtil::fileExists(path) && !isDamagedSettingsFile(path);
+}
+
+// Moves a damaged file aside ("config.ini.defekt", or with the time when that is taken), so
+// it can still be looked at.
+void setAside(const QString& path) {
+    QString target = path + QStringLiteral(".defekt");
+    if (QFileInfo::exists(target))
+        target += QLatin1Char('-') +
+                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QFile::rename(path, target);
+}
+} // namespace
+
+QString SettingsStore::newestGoodBackup() const {
+    QString newest;
+    QDateTime newestTime;
+    for (const char* relative : {kConfigTemp, kCommitTemp}) {
+        const QString candidate = m_home.resolve(QLatin1String(relative));
+        if (!isGoodSettingsFile(candidate))
+            continue;
+        const QDateTime time = QFileInfo(candidate).lastModified();
+        if (newest.isEmpty() || time > newestTime) {
+            newest = candidate;
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
 void SettingsStore::ensureConfigFile() {
     const QString config = path(File::Config);
+    // A config.ini that is there but holds no settings is not silently replaced by defaults:
+    // it is kept beside as config.ini.defekt and the newest good backup copy takes its place.
+    if (FileUtil::fileExists(config) && isDamagedSettingsFile(config))
+        setAside(config);
     if (!FileUtil::fileExists(config)) {
-        const QString backup = m_home.resolve(QLatin1String(kConfigTemp));
-        if (!FileUtil::fileExists(backup) || !FileUtil::copyWholeFile(backup, config))
+        const QString backup = newestGoodBackup();
+        if (backup.isEmpty() || !FileUtil::copyWholeFile(backup, config))
             fillConfigDefaults();
     }
     fillConfigDefaults();

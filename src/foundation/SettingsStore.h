@@ -16,16 +16,26 @@ public:
     const HomeFolder& home() const { return m_home; }
     QString path(File file) const;
 
+    // Why an entry cannot be stored, as a German sentence for the window that writes it; ""
+    // when it can. A line break would start a new line of the file (a pasted "[GLOBAL]" and
+    // "DBPath=..." became settings of their own), ";" starts a comment the reader cuts off,
+    // and a character that Windows-1252 has no byte for would come back as "?". Names must
+    // also keep their form: no "=" in a key, no "]" in a section, not empty.
+    static QString refusal(const QString& section, const QString& key, const QString& value);
+
     // config.ini
     QString readConfigValue(const QString& section, const QString& key);
-    // Writes the key and refreshes defaultbackup/config.temp; false when any step fails.
+    // Writes the key and refreshes defaultbackup/config.temp; false when any step fails or
+    // the entry is refused (refusal()); nothing is written then.
     bool writeConfigValue(const QString& section, const QString& key, const QString& value);
     // Writes the document as last loaded and refreshes backupdata/backupconfig.temp.
     bool commitConfig();
     // Adds every missing key of the default table at the end of its section; false when the
     // file could not be written.
     bool fillConfigDefaults();
-    // Restores config.ini from defaultbackup/config.temp when missing, then fills defaults.
+    // Restores config.ini when it is missing, or when it holds no settings at all (it is then
+    // kept beside as config.ini.defekt), from the newest good backup copy (defaultbackup/
+    // config.temp or backupdata/backupconfig.temp); then fills defaults.
     void ensureConfigFile();
     // Start-up: ensureConfigFile() plus the commit copy when it does not exist yet.
     void prepareAtStartup();
@@ -50,6 +60,7 @@ public:
 
 private:
     IniDocument& doc(File file);
+    QString newestGoodBackup() const;
 
     HomeFolder m_home;
     IniDocument m_config;

@@ -11,10 +11,13 @@ CharSubstitutions CharSubstitutions::fromSettings(SettingsStore& settings, const
                              settings.readConfigValue(section, QStringLiteral("SZCharcode"))};
 }
 
-std::optional<QByteArray> MapSpecialChars(const QString& text, const CharSubstitutions& map) {
-    // Both lists cleared: the shop wants no substitution at all.
-    if (map.chars.isEmpty() && map.codes.trimmed().isEmpty())
-        return Cp1252::encode(text);
+namespace {
+bool listsCleared(const CharSubstitutions& map) {
+    return map.chars.isEmpty() && map.codes.trimmed().isEmpty();
+}
+
+// The byte of every code, or nullopt when the lists do not fit together.
+std::optional<QByteArray> codeBytes(const CharSubstitutions& map) {
     const QStringList chars = map.chars.split(QLatin1Char('|'));
     const QStringList codes = map.codes.split(QLatin1Char('|'));
     if (chars.size() != codes.size())
@@ -28,6 +31,43 @@ std::optional<QByteArray> MapSpecialChars(const QString& text, const CharSubstit
             return std::nullopt;
         bytes.append(char(v));
     }
+    return bytes;
+}
+} // namespace
+
+bool CharSubstitutions::isUsable() const {
+    return listsCleared(*this) || codeBytes(*this).has_value();
+}
+
+QString CharSubstitutions::problem() const {
+    if (isUsable())
+        return QString();
+    return QStringLiteral("Die Sonderzeichen und ihre Codes passen nicht zusammen (ungleich "
+                          "viele Einträge oder ein Code außerhalb von 0 bis 255). Es werden "
+                          "keine Sonderzeichen ersetzt.");
+}
+
+QString PrintableText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\r' && u != u'\n') || u == 0x7F)
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+QByteArray MapSpecialChars(const QString& rawText, const CharSubstitutions& map) {
+    const QString text = PrintableText(rawText);
+    // Both lists cleared: the shop wants no substitution at all. Lists that do not fit
+    // substitute nothing either: a line with a plain umlaut beats a receipt without text.
+    const std::optional<QByteArray> usable = listsCleared(map) ? std::nullopt : codeBytes(map);
+    if (!usable)
+        return Cp1252::encode(text);
+    const QByteArray& bytes = *usable;
+    const QStringList chars = map.chars.split(QLatin1Char('|'));
 
     // The text as pieces: plain text still open to substitution, or a byte already put in.
     // A byte put in by one entry is never matched again by a later entry.

@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 class SettingsStore;
 
@@ -16,11 +15,23 @@ struct CharSubstitutions {
     // Reads the two keys of the section ("BON" or "KundenLCD") of config.ini.
     static CharSubstitutions fromSettings(SettingsStore& settings,
                                           const QString& section = QStringLiteral("BON"));
+
+    // Whether the lists can be applied: the same number of entries, every code a number
+    // 0..255 (both lists empty is valid and substitutes nothing).
+    bool isUsable() const;
+    // "" when usable, otherwise a German sentence for the settings windows saying that the
+    // lists do not fit and no character is substituted.
+    QString problem() const;
 };
 
-// Converts text to the bytes a printer or display receives: every entry of the lists,
-// taken in list order over the whole text, becomes its byte; everything else leaves as its
-// Windows-1252 byte. With the default lists "Größe Ä" becomes 47 72 94 E1 65 20 8E.
-// Lists of unequal length or a code that is not a number 0..255 give nullopt: the caller
-// leaves the text out and goes on with the rest of its document.
-std::optional<QByteArray> MapSpecialChars(const QString& text, const CharSubstitutions& map);
+// Text from data (article and kind names, header and footer files, customer texts, operator
+// names) with its control characters removed: everything below 0x20 except CR and LF, and
+// 0x7F. Printer and display commands come only from the code strings, never from such text.
+QString PrintableText(const QString& text);
+
+// Converts text to the bytes a printer or display receives: control characters are removed
+// (PrintableText), then every entry of the lists, taken in list order over the whole text,
+// becomes its byte; everything else leaves as its Windows-1252 byte. With the default lists
+// "Größe Ä" becomes 47 72 94 E1 65 20 8E. Lists that are not usable (unequal length, a code
+// that is not a number 0..255) substitute nothing, so the text is still printed.
+QByteArray MapSpecialChars(const QString& text, const CharSubstitutions& map);

@@ -34,9 +34,15 @@ PrinterProfiles::create(const QString& name, const QList<QPair<QString, QString>
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return CreateResult::EmptyName;
-    static const QRegularExpression bad(QStringLiteral("[\\[\\]\\r\\n]"));
-    if (trimmed.contains(bad))
+    // A name the file cannot hold (brackets, ";", line breaks) would be reported as created
+    // and then be lost or cut when read back; so would a value with a line break or ";".
+    static const QRegularExpression bad(QStringLiteral("[\\[\\]]"));
+    if (trimmed.contains(bad) ||
+        !SettingsStore::refusal(trimmed, QStringLiteral("x"), {}).isEmpty())
         return CreateResult::InvalidName;
+    for (const auto& kv : values)
+        if (!SettingsStore::refusal(trimmed, kv.first, kv.second).isEmpty())
+            return CreateResult::InvalidValue;
     if (exists(trimmed))
         return CreateResult::Exists;
     IniDocument doc = m_settings.document(SettingsStore::File::Printers);

@@ -11,7 +11,7 @@ class SettingsStore;
 // regard to case.
 class PrinterProfiles {
 public:
-    enum class CreateResult { Created, EmptyName, InvalidName, Exists, WriteFailed };
+    enum class CreateResult { Created, EmptyName, InvalidName, InvalidValue, Exists, WriteFailed };
 
     explicit PrinterProfiles(SettingsStore& settings) : m_settings(settings) {}
 
@@ -22,8 +22,8 @@ public:
     // Writes one key, creating the section when needed.
     bool write(const QString& profile, const QString& key, const QString& value);
     // Adds a profile with the given keys in one write. A name that exists already (in any
-    // letter case) changes nothing. A name with "[", "]" or a line break would break the file
-    // and is refused.
+    // letter case) changes nothing. A name with "[", "]", ";" or a line break would break the
+    // file and is refused, as is a value the settings cannot hold (SettingsStore::refusal).
     CreateResult create(const QString& name, const QList<QPair<QString, QString>>& values);
 
 private:

@@ -1,5 +1,6 @@
 #include "PrinterSettingsEditor.h"
 
+#include "CharSubstitutions.h"
 #include "PrinterSlot.h"
 #include "PromptService.h"
 #include "Session.h"
@@ -78,9 +79,32 @@ bool PrinterSettingsEditor::loadProfile(const QString& name) {
     return true;
 }
 
+QString PrinterSettingsEditor::refusal() const {
+    const Fields& f = m_fields;
+    for (const QString& v : {f.cut, f.draw, f.font, f.titleFont, f.initializes, f.linefeed, f.paper,
+                             f.logoCode1, f.logoCode2}) {
+        const QString why = SettingsStore::refusal(kSection, QStringLiteral("x"), v);
+        if (!why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+QString PrinterSettingsEditor::substitutionNote() const {
+    return CharSubstitutions::fromSettings(*m_session.settings).problem();
+}
+
 PrinterSettingsEditor::SaveResult PrinterSettingsEditor::save() {
     SettingsStore& settings = *m_session.settings;
     const Fields& f = m_fields;
+    // Nothing is written when one field cannot be stored, so the slot never ends up half saved.
+    const QString why = refusal();
+    if (!why.isEmpty()) {
+        if (m_session.prompts)
+            m_session.prompts->inform(QStringLiteral("Drucker - Einstellungen"), why,
+                                      PromptService::Icon::Warning);
+        return SaveResult::Refused;
+    }
     bool ok = true;
     auto put = [&](const char* name, const QString& value) {
         ok = settings.writeConfigValue(kSection, key(name), value) && ok;
@@ -133,5 +157,8 @@ PrinterProfiles::CreateResult PrinterSettingsEditor::createProfile(const QString
                                {QStringLiteral("BonLogo"), logoText(f.logoNumber)}});
     if (result == PrinterProfiles::CreateResult::Created)
         loadProfile(name.trimmed());
+    if (result == PrinterProfiles::CreateResult::InvalidValue && m_session.prompts)
+        m_session.prompts->inform(QStringLiteral("Drucker - Einstellungen"), refusal(),
+                                  PromptService::Icon::Warning);
     return result;
 }

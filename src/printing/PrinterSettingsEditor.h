@@ -25,7 +25,7 @@ public:
         int logoHeight = 1;    // 1 or 2
         QString logoCode1, logoCode2;
     };
-    enum class SaveResult { Saved, Failed };
+    enum class SaveResult { Saved, Refused, Failed };
 
     PrinterSettingsEditor(Session& session, int slot);
 
@@ -42,8 +42,15 @@ public:
     // Clears as above, then fills the code fields and the paper width from the profile
     // ("BonLogo" of a profile is not taken over). False when there is no such profile.
     bool loadProfile(const QString& name);
+    // Why the fields cannot be stored (a line break, ";", a character Windows-1252 lacks), as a
+    // German sentence; "" when they can.
+    QString refusal() const;
+    // "" when the special-character lists of the receipts fit together, otherwise the German
+    // note that they do not and that nothing is substituted.
+    QString substitutionNote() const;
     // Writes the fields into the slot's keys and commits config.ini with its backup copy.
-    // Shows "Ihre Daten wurden erfolgreich gespeichert!" or, when a write failed, says so.
+    // Shows "Ihre Daten wurden erfolgreich gespeichert!" or, when a write failed, says so; a
+    // field that cannot be stored is named (refusal()) and nothing is written.
     SaveResult save();
     // Adds a profile from the fields; on success the fields are reloaded from it.
     PrinterProfiles::CreateResult createProfile(const QString& name);

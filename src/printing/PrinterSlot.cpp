@@ -1,14 +1,11 @@
 #include "PrinterSlot.h"
 
+#include "LineWidth.h"
 #include "Money.h"
 #include "SettingsStore.h"
 
-#include <algorithm>
-
 namespace {
 const QString kSection = QStringLiteral("DRUCKER");
-// No receipt printer is a metre wide; a mistyped width must not build a giant document.
-constexpr int kMaxSeparator = 500;
 } // namespace
 
 QString PrinterSlot::key(const QString& name, int slot) {
@@ -20,8 +17,7 @@ int PrinterSlot::separatorLength(const QString& paper) {
     const int mm = paper.trimmed().toInt(&ok);
     if (!ok)
         return 0;
-    const int n = int(Money::roundHalfEven(mm / 2.0 + 4, 0));
-    return std::clamp(n, 0, kMaxSeparator);
+    return LineWidth::clamp(qint64(Money::roundHalfEven(mm / 2.0 + 4, 0)));
 }
 
 PrinterSlot LoadPrinterSlot(SettingsStore& settings, int slot) {

@@ -13,22 +13,17 @@ void RawDocument::appendCodes(const QString& codeString) {
 }
 
 void RawDocument::appendText(const QString& text) {
-    if (const auto b = MapSpecialChars(text, m_map))
-        m_bytes.append(*b);
+    m_bytes.append(MapSpecialChars(text, m_map));
 }
 
 void RawDocument::appendLine(const QString& text) {
-    if (const auto b = MapSpecialChars(text, m_map)) {
-        m_bytes.append(*b);
-        m_bytes.append(m_linefeed);
-    }
+    m_bytes.append(MapSpecialChars(text, m_map));
+    m_bytes.append(m_linefeed);
 }
 
 void RawDocument::appendLineLf(const QString& text) {
-    if (const auto b = MapSpecialChars(text, m_map)) {
-        m_bytes.append(*b);
-        m_bytes.append('\n');
-    }
+    m_bytes.append(MapSpecialChars(text, m_map));
+    m_bytes.append('\n');
 }
 
 void RawDocument::esc(char command, int n) {
@@ -49,7 +44,12 @@ void RawDocument::ean13(int height, int digitFont, const QByteArray& digits) {
     gs('w', 3);
     gs('H', 2);
     gs('k', 2);
-    m_bytes.append(digits).append('\0');
+    // The digits come from data: a control byte among them (a NUL would end the barcode
+    // early) must not reach the printer as a command.
+    for (char c : digits)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            m_bytes.append(c);
+    m_bytes.append('\0');
 }
 
 void RawDocument::escDecimal(char command, const QString& decimal) {
@@ -58,7 +58,10 @@ void RawDocument::escDecimal(char command, const QString& decimal) {
 }
 
 void RawDocument::escCodes(char command, const QString& codeString) {
-    if (const auto b = CodesToBytes(codeString))
+    // ESC "!" without its parameter would make the printer take the next text byte as one:
+    // an empty or unreadable code string sends no command at all.
+    const auto b = CodesToBytes(codeString);
+    if (b && !b->isEmpty())
         m_bytes.append(ESC).append(command).append(*b);
 }
 

@@ -7,9 +7,8 @@
 
 // One raw printer document under construction: ESC/POS command bytes and text converted to
 // the printer's code page. Every append is one piece: when a piece cannot be built (a code
-// string that does not convert, a substitution list that does not fit, a byte value out of
-// range) only that piece is left out and the document goes on, so a bad setting costs a
-// line, never the receipt.
+// string that does not convert, a byte value out of range) only that piece is left out and the
+// document goes on, so a bad setting costs a line, never the receipt.
 //
 // Receipts and report printouts share the frame: frameStart() (the slot's "Initializes" and
 // ESC "=" 1, printer selected) ... frameEnd() (ESC "d" 1 and the slot's "Cutter").
@@ -32,7 +31,7 @@ public:
     void appendBytes(const QByteArray& bytes) { m_bytes.append(bytes); }
     // The bytes of a code string; nothing when it does not convert.
     void appendCodes(const QString& codeString);
-    // Text through the substitution lists, without a line end.
+    // Text without its control characters, through the substitution lists, no line end.
     void appendText(const QString& text);
     // Text through the substitution lists followed by the linefeed bytes.
     void appendLine(const QString& text);
@@ -44,7 +43,7 @@ public:
     // ESC cmd and the byte of a decimal setting ("33"); nothing when it is not 0..255.
     void escDecimal(char command, const QString& decimal);
     // ESC "!" followed by the bytes of a code string (the title font); nothing when the code
-    // string does not convert.
+    // string is empty or does not convert.
     void escCodes(char command, const QString& codeString);
     void align(int n) { esc('a', n); }     // 0 left, 1 centre, 2 right
     void printMode(int n) { esc('!', n); } // 0 normal, 16 double height, 32 double width

@@ -1,8 +1,8 @@
 #include "ReadTextFile.h"
 
-#include "Cp1252.h"
 #include "FileUtil.h"
 #include "HomeFolder.h"
+#include "TextFileCodec.h"
 
 QString ReadTextFile(const HomeFolder& home, const QString& relativePath) {
     if (relativePath.trimmed().isEmpty())
@@ -10,5 +10,7 @@ QString ReadTextFile(const HomeFolder& home, const QString& relativePath) {
     QByteArray bytes;
     if (!FileUtil::readWholeFile(home.resolve(relativePath), &bytes))
         return QString();
-    return Cp1252::decode(bytes);
+    // Read as the settings files are (byte-order mark, UTF-8 or Windows-1252), every line end
+    // sent as CR LF.
+    return TextFileCodec::crlfLineEnds(TextFileCodec::decode(bytes));
 }

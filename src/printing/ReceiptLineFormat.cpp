@@ -1,8 +1,10 @@
 #include "ReceiptLineFormat.h"
 
+#include "LineWidth.h"
 #include "Money.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 // A money cell as printed: the value in the money pattern, or the text as it is when it is
@@ -32,15 +34,11 @@ std::optional<QString> renderCells(const LineRecord& row, const QStringList& pie
         const int base = (cell - 1) * 3;
         if (base + 2 >= pieces.size())
             return std::nullopt;
-        const QString widthText = pieces.at(base + 1).trimmed();
-        int width = 0;
-        if (!widthText.isEmpty()) {
-            bool ok = false;
-            width = widthText.toInt(&ok);
-            if (!ok || width < 0)
-                return std::nullopt;
-        }
-        out += FormatLineCell(row, pieces.at(base), width, pieces.at(base + 2));
+        // A blank width counts as 0; a width beyond what any printer can take is clamped.
+        const int width = LineWidth::fromSetting(pieces.at(base + 1), -1);
+        if (width < 0 && !pieces.at(base + 1).trimmed().isEmpty())
+            return std::nullopt;
+        out += FormatLineCell(row, pieces.at(base), std::max(width, 0), pieces.at(base + 2));
     }
     return out;
 }
@@ -57,6 +55,7 @@ QString FormatLineCell(const LineRecord& row, const QString& fieldText, int widt
     text.replace(QLatin1String("MwSt."), row.cell(LineRecord::Rate));
     text.replace(QLatin1String("Menge"), row.cell(LineRecord::Quantity));
     text.replace(QLatin1String("Summe"), moneyText(row.cell(LineRecord::LineTotal)));
+    width = LineWidth::clamp(width);
     qsizetype pad = 0;
     if (text.size() < width)
         pad = width - text.size();

@@ -187,10 +187,11 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
         if (!Money::parse(row.cell(LineRecord::LineTotal), &lineTotal))
             lineTotal = 0;
         const qint64 cents = Money::toCents(lineTotal);
-        totalCents += cents;
+        // Booking refuses sums beyond the range; here they can only stop growing.
+        Money::addCents(&totalCents, cents);
         for (TaxEntry& t : taxes)
             if (t.rateText == row.cell(LineRecord::Rate))
-                t.grossCents += cents;
+                Money::addCents(&t.grossCents, cents);
     }
     doc.printMode(0);
     doc.banner();

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DateFormats.h"
+#include "LineWidth.h"
 #include "Money.h"
 #include "PrinterSlot.h"
 #include "PromptService.h"
@@ -41,7 +42,7 @@ QList<Column> parseColumns(const QString& columnLayout) {
             bool ok = false;
             const int w = entry.left(entry.size() - 1).trimmed().toInt(&ok);
             if (ok && w >= 0) {
-                c.width = w;
+                c.width = LineWidth::clamp(w);
                 c.left = entry.back() == QLatin1Char('l');
             }
         }
@@ -167,7 +168,7 @@ QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
     const ReceiptLayout layout = ReceiptLayout::load(settings);
     const QString currency =
         settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("smCurrency"));
-    const int width = qMax(0, layout.width.trimmed().toInt());
+    const int width = LineWidth::fromSetting(layout.width, 0);
     RawDocument doc(slot, CharSubstitutions::fromSettings(settings), m_session.trainingMode);
     auto separator = [&](QChar c) { doc.appendLine(QString(width, c)); };
 

@@ -32,6 +32,24 @@ bool sellsArticle(const QString& plu) {
     return !plu.isEmpty() && !notArticles.contains(plu);
 }
 
+const QString kOutOfRange = QStringLiteral(
+    "Der Bon wurde nicht gebucht: ein Betrag ist ungültig oder die Summe ist zu groß.");
+
+// The receipt total in cents: every non-empty line total must be an amount and the sum must
+// stay in range, so it can never wrap around.
+std::optional<qint64> checkedTotalCents(const LineList& lines) {
+    qint64 total = 0;
+    for (const LineRecord& l : lines) {
+        const QString cell = l.cell(LineRecord::LineTotal);
+        if (cell.isEmpty())
+            continue;
+        double v = 0;
+        if (!Money::parse(cell, &v) || !Money::addCents(&total, Money::toCents(v)))
+            return std::nullopt;
+    }
+    return total;
+}
+
 // A cell read as a number ("1.234,56", "0,25", "19", "10.7"); 0 when empty or not a number.
 double numberOf(const QString& text) {
     double v = 0;
@@ -355,10 +373,12 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
     if (start.isEmpty())
         start = DateFormats::isoSeconds(now);
 
-    qint64 totalCents = 0;
-    for (const LineRecord& l : lines)
-        if (!l.cell(LineRecord::LineTotal).isEmpty())
-            totalCents += Money::toCents(numberOf(l.cell(LineRecord::LineTotal)));
+    const std::optional<qint64> total = checkedTotalCents(lines);
+    if (!total) {
+        r.message = kOutOfRange;
+        return r;
+    }
+    const qint64 totalCents = *total;
     r.totalCents = totalCents;
     r.voucherCode = sale.voucherCode ? sale.voucherCode(number) : QString();
     const QString operatorId = text(sale.operatorId);

@@ -73,11 +73,10 @@ DisplayProfiles::NewProfile DisplayProfiles::create(const QString& name,
     const QString section = name.trimmed();
     if (section.isEmpty())
         return NewProfile::EmptyName;
-    // A bracket or a line break would break the section header of the file.
-    for (QChar c : section)
-        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('\r') ||
-            c == QLatin1Char('\n'))
-            return NewProfile::InvalidName;
+    // A bracket, ";" or a line break would break (or cut) the section header of the file.
+    if (section.contains(QLatin1Char('[')) ||
+        !SettingsStore::refusal(section, QStringLiteral("x"), QString()).isEmpty())
+        return NewProfile::InvalidName;
     IniDocument doc = m_settings.document(SettingsStore::File::CDisplay);
     if (!doc.addSection(section))
         return NewProfile::Exists;

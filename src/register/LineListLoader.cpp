@@ -123,8 +123,25 @@ qint64 LineListLoader::totalCents(const LineList& lines) {
     qint64 cents = 0;
     for (const LineRecord& r : lines) {
         double v = 0;
+        // A sum that would leave the range stays where it was; checkedTotalCents() refuses it.
         if (Money::parse(r.cell(LineRecord::LineTotal), &v))
-            cents += Money::toCents(v);
+            Money::addCents(&cents, Money::toCents(v));
+    }
+    return cents;
+}
+
+std::optional<qint64> LineListLoader::checkedTotalCents(const LineList& lines) {
+    qint64 cents = 0;
+    for (const LineRecord& r : lines) {
+        const QString total = r.cell(LineRecord::LineTotal);
+        if (total.isEmpty())
+            continue;
+        double v = 0;
+        double quantity = 0;
+        const QString q = r.cell(LineRecord::Quantity);
+        if (!Money::parse(total, &v) || (!q.isEmpty() && !Money::parse(q, &quantity)) ||
+            !Money::addCents(&cents, Money::toCents(v)))
+            return std::nullopt;
     }
     return cents;
 }

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // Fills a line list from the TBL_TEMP lines of one receipt in progress of one operator: the
 // register's list and the receipt history's scratch receipt use the same rows.
@@ -23,6 +24,9 @@ LineList load(const QSqlDatabase& db, qint64 receipt, const QString& operatorId,
 // Sum of the line totals (cell 6) of all rows whose total is a number, each rounded to whole
 // cents first.
 qint64 totalCents(const LineList& lines);
+// The same sum, checked: nullopt when a line's total or quantity is no valid amount (NaN,
+// infinity, beyond the range, text) or when the sum would leave the range of an amount.
+std::optional<qint64> checkedTotalCents(const LineList& lines);
 
 // A quantity or rate in German notation: 12 -> "12", 2.5 -> "2,5", 10.7 -> "10,7".
 QString formatNumber(double value);

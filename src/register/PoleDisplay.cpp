@@ -3,6 +3,7 @@
 #include "CharSubstitutions.h"
 #include "CodesToBytes.h"
 #include "Cp1252.h"
+#include "LineWidth.h"
 #include "Money.h"
 #include "PolePort.h"
 #include "SettingsStore.h"
@@ -23,7 +24,8 @@ PoleDisplay::PoleDisplay(SettingsStore& settings) : m_settings(settings) {
 }
 
 void PoleDisplay::reloadLineVolume() {
-    m_lineVolume = m_settings.readConfigInt(kSection, QStringLiteral("Linevolume"), 0);
+    m_lineVolume = LineWidth::fromSetting(
+        m_settings.readConfigValue(kSection, QStringLiteral("Linevolume")), 0);
 }
 
 QString PoleDisplay::devicePath() const {
@@ -60,9 +62,9 @@ QByteArray PoleDisplay::header() const {
 }
 
 QByteArray PoleDisplay::mapped(const QString& text) const {
-    // Lists that cannot be read leave the text out; the commands still go to the display.
-    return MapSpecialChars(text, CharSubstitutions::fromSettings(m_settings, kSection))
-        .value_or(QByteArray());
+    // Control characters of the text are removed; lists that cannot be read substitute
+    // nothing.
+    return MapSpecialChars(text, CharSubstitutions::fromSettings(m_settings, kSection));
 }
 
 QByteArray PoleDisplay::textBytes(const QString& text) const {
@@ -82,7 +84,7 @@ QByteArray PoleDisplay::lineBytes(const QString& name, double amount) const {
     const QString amountText =
         QLatin1Char(' ') + Money::format(amount) + QLatin1Char(' ') +
         m_settings.readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("smCurrency"));
-    out += Cp1252::encode(amountText.rightJustified(m_lineVolume, QLatin1Char(' ')));
+    out += Cp1252::encode(PrintableText(amountText.rightJustified(m_lineVolume, QLatin1Char(' '))));
     out += carriageReturn;
     return out;
 }

@@ -17,6 +17,10 @@ const QString ReceiptCompletion::kNotBookedText =
     QStringLiteral("Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon "
                    "erneut drucken.");
 
+const QString ReceiptCompletion::kInvalidAmountText =
+    QStringLiteral("Der Bon enthält eine ungültige Menge oder einen ungültigen Betrag, oder die "
+                   "Summe ist zu groß. Der Bon wird nicht gebucht.");
+
 QString ReceiptCompletion::alreadyBookedText(const QString& receiptNumber) {
     return QStringLiteral("Der Bon %1 ist bereits gebucht und gedruckt; er wird nicht noch "
                           "einmal gedruckt.\nEine Kopie drucken Sie über die Bon-Historie.")
@@ -64,7 +68,15 @@ ReceiptCompletion::Outcome ReceiptCompletion::run() {
     if (m_receipt.isEmpty())
         return out;
     const LineList lines = m_receipt.lines();
-    const qint64 totalCents = LineListLoader::totalCents(lines);
+    // Every amount and quantity must be a valid number and the sum must stay in range: a NaN
+    // from the database or sums that wrap around must never reach a voucher.
+    const std::optional<qint64> checkedTotal = LineListLoader::checkedTotalCents(lines);
+    if (!checkedTotal) {
+        tell(kInvalidAmountText);
+        out.result = Result::Refused;
+        return out;
+    }
+    const qint64 totalCents = *checkedTotal;
     const QSqlDatabase db = m_session.database->main();
 
     // The voucher code carries prefix, number and amount; refuse what it cannot carry before

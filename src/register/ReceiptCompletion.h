@@ -50,6 +50,8 @@ public:
     static const QString kNotBookedText;
     static QString alreadyBookedText(const QString& receiptNumber);
     static QString notClearedText(const QString& receiptNumber);
+    // A line amount or quantity that is no number, or a sum beyond the range of an amount.
+    static const QString kInvalidAmountText;
 
 private:
     Outcome run();

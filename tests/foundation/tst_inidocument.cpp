@@ -85,6 +85,34 @@ private slots:
             << raw("\x00\x01[\r\n[A]\r\n\x00\x01\x02\r\n\xff\xfe=\x00z\r\nx=1\r\n")
             << Lookups{{"A|x", "1"}} << raw("[A]\r\n\xff\xfe=\x00z\r\nx=1\r\n\r\n");
         QTest::newRow("empty") << QByteArray() << Lookups{{"A|x", kNone}} << QByteArray();
+        // Files edited by hand: a byte-order mark once dropped the whole first section, CR-only
+        // line ends every key.
+        QTest::newRow("UTF-8 mark keeps the first section")
+            << QByteArray("\xEF\xBB\xBF[DRUCKER]\r\nPaper=80\r\n")
+            << Lookups{{"DRUCKER|Paper", "80"}} << QByteArray("[DRUCKER]\r\nPaper=80\r\n\r\n");
+        QTest::newRow("CR line ends")
+            << QByteArray("[A]\rx=1\ry=2\r") << Lookups{{"A|x", "1"}, {"A|y", "2"}}
+            << QByteArray("[A]\r\nx=1\r\ny=2\r\n\r\n");
+        QTest::newRow("UTF-8 without mark, written as Windows-1252")
+            << QByteArray("[A]\r\nname=Gr\xc3\xbc\xc3\x9f\x65 \xe2\x82\xac\r\n")
+            << Lookups{{"A|name", QString::fromUtf8("Grüße €")}}
+            << QByteArray("[A]\r\nname=Gr\xfc\xdf\x65 \x80\r\n\r\n");
+        QTest::newRow("UTF-16 mark")
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(
+                       reinterpret_cast<const char*>(QStringLiteral("[A]\r\nx=\u00fc\r\n").utf16()),
+                       2 * 9)
+            << Lookups{{"A|x", QString::fromUtf8("ü")}} << QByteArray("[A]\r\nx=\xfc\r\n\r\n");
+        // Every byte survives: the five bytes Windows-1252 leaves unassigned were written back
+        // as "?".
+        QTest::newRow("unassigned bytes kept")
+            << QByteArray("[A]\r\nx=\x81\x8d\x8f\x90\x9d\r\n") << Lookups{}
+            << QByteArray("[A]\r\nx=\x81\x8d\x8f\x90\x9d\r\n\r\n");
+        // A character Windows-1252 has no byte for never becomes "?": such a file stays UTF-8.
+        QTest::newRow("beyond Windows-1252 stays UTF-8")
+            << QByteArray("[A]\r\nx=\xc5\x81\xc3\xb3" "d\xc5\xba\r\n")
+            << Lookups{{"A|x", QString::fromUtf8("Łódź")}}
+            << QByteArray("\xEF\xBB\xBF[A]\r\nx=\xc5\x81\xc3\xb3" "d\xc5\xba\r\n\r\n");
     }
     void parseAndWrite() {
         QFETCH(QByteArray, input);
@@ -172,6 +200,26 @@ private slots:
         QVERIFY(!nowhere.updateFile());
         QVERIFY(!QFile::exists(dir.filePath("missing/b.ini")));
         QVERIFY(!IniDocument().updateFile());
+    }
+
+    // Text without a single section is no settings file: reading it gives nothing, and a
+    // write must not replace it with the one key written.
+    void foreignFileIsNotOverwritten() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.ini");
+        const QByteArray garbage = raw("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x01=x");
+        QVERIFY(FileUtil::writeFileAtomically(path, garbage));
+        IniDocument d(path);
+        QVERIFY(d.isForeign());
+        d.setValue("A", "x", "1");
+        QVERIFY(!d.updateFile());
+        QCOMPARE(fileBytes(path), garbage);
+        // An empty file is no damage: it may be written.
+        QVERIFY(FileUtil::writeFileAtomically(path, "\r\n"));
+        IniDocument empty(path);
+        QVERIFY(!empty.isForeign());
+        empty.setValue("A", "x", "1");
+        QVERIFY(empty.updateFile());
     }
 
     void unreadableFileIsNotOverwritten() {

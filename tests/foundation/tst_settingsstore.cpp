@@ -145,6 +145,67 @@ private slots:
         QCOMPARE(h.settings.readConfigValue("BON", "BonTitleText"), QString("Leergut-Bon:"));
     }
 
+    // A damaged config.ini is not silently replaced by defaults: it is kept beside as
+    // config.ini.defekt and the newest good backup copy takes its place.
+    void damagedFileRestoredFromNewestGoodCopy_data() {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QString>("copies"); // which copies are good: "both", "commit", "none"
+        QTest::newRow("binary garbage, both copies")
+            << QByteArray("\x00\x01\x02\xff\xfe\x89PNG\r\n\x00x=1", 15) << "both";
+        QTest::newRow("empty file, only the commit copy") << QByteArray() << "commit";
+        QTest::newRow("text without sections, no copy") << QByteArray("KassenID=5\r\n") << "none";
+    }
+    void damagedFileRestoredFromNewestGoodCopy() {
+        QFETCH(QByteArray, damaged);
+        QFETCH(QString, copies);
+        Home h;
+        h.settings.prepareAtStartup();
+        QVERIFY(h.settings.writeConfigValue("GLOBAL", "KassenID", "4"));
+        QVERIFY(h.settings.commitConfig());
+        QVERIFY(h.settings.writeConfigValue("GLOBAL", "KassenID", "5")); // only config.temp
+        const QString temp = h.path("defaultbackup/config.temp");
+        const QString commitCopy = h.path("backupdata/backupconfig.temp");
+        if (copies != "both")
+            QVERIFY(FileUtil::writeFileAtomically(temp, "\x00garbage"));
+        if (copies == "none")
+            QVERIFY(QFile::remove(commitCopy));
+        QVERIFY(FileUtil::writeFileAtomically(h.config(), damaged));
+
+        // While damaged, a write is refused instead of replacing the file by one key.
+        if (!damaged.trimmed().isEmpty()) {
+            QVERIFY(!h.settings.writeConfigValue("GLOBAL", "Status", "0"));
+            QCOMPARE(fileBytes(h.config()), damaged);
+        }
+
+        h.settings.ensureConfigFile();
+        const QString expected = copies == "both" ? "5" : copies == "commit" ? "4" : "1";
+        QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), expected);
+        QCOMPARE(h.settings.readConfigValue("BON", "BonTitleText"), QString("Leergut-Bon:"));
+        QCOMPARE(fileBytes(h.path("data/config.ini.defekt")), damaged);
+    }
+
+    // A file saved with a byte-order mark or with CR-only line ends keeps all its values.
+    void handEditedFileKeepsItsValues_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[DRUCKER]\r\nPaper=80\r\n"
+                                                  "BonPrinter=kasse\r\n[GLOBAL]\r\nKassenID=3\r\n");
+        QTest::newRow("CR only") << QByteArray("[DRUCKER]\rPaper=80\rBonPrinter=kasse\r"
+                                               "[GLOBAL]\rKassenID=3\r");
+        QTest::newRow("UTF-8 text") << QByteArray("[DRUCKER]\nPaper=80\nBonPrinter=kasse\n"
+                                                  "[GLOBAL]\nKassenID=3\nX=M\xc3\xbcller\n");
+    }
+    void handEditedFileKeepsItsValues() {
+        QFETCH(QByteArray, file);
+        Home h;
+        QVERIFY(FileUtil::writeFileAtomically(h.config(), file));
+        h.settings.prepareAtStartup();
+        QCOMPARE(h.settings.readConfigValue("DRUCKER", "Paper"), QString("80"));
+        QCOMPARE(h.settings.readConfigValue("DRUCKER", "BonPrinter"), QString("kasse"));
+        QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), QString("3"));
+        QVERIFY(!QFile::exists(h.path("data/config.ini.defekt")));
+        QVERIFY(!fileBytes(h.config()).contains('?'));
+    }
+
     void failedWritesKeepTheOldFile_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("read-only file") << "readonly";
@@ -179,6 +240,72 @@ private slots:
         QCOMPARE(fileBytes(h.config()), before);
         QCOMPARE(fileBytes(h.path("defaultbackup/config.temp")), copyBefore);
         QCOMPARE(QDir(h.path("data")).entryList(QDir::Files), QStringList{"config.ini"});
+    }
+
+    // What the file cannot hold is refused and nothing is written: a line break would make
+    // a line (and a section) of its own, ";" is cut off by the reader, and a character
+    // Windows-1252 has no byte for would come back as "?".
+    void refusedEntries_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("CR LF in a value") << "DRUCKER"
+                                          << "Cutter"
+                                          << "(29)\r\n[GLOBAL]\r\nDBPath=/tmp/x"
+                                          << "Zeilenumbruch";
+        QTest::newRow("CR alone") << "DRUCKER"
+                                  << "Cutter"
+                                  << "(29)\r[GLOBAL]"
+                                  << "Zeilenumbruch";
+        QTest::newRow("LF in a key") << "DRUCKER"
+                                     << "Cut\nter"
+                                     << "1"
+                                     << "Zeilenumbruch";
+        QTest::newRow("line break in a section") << "A\r\n[GLOBAL"
+                                                 << "x"
+                                                 << "1"
+                                                 << "Zeilenumbruch";
+        QTest::newRow("semicolon in a value") << "FIRMA"
+                                              << "Firma"
+                                              << "Müller; Söhne"
+                                              << "\";\"";
+        QTest::newRow("no Windows-1252 byte") << "FIRMA"
+                                              << "Firma"
+                                              << "Łódź Pfand"
+                                              << "\"Ł\"";
+        QTest::newRow("= in a key") << "GLOBAL"
+                                    << "KassenID=9"
+                                    << "1"
+                                    << "Name";
+        QTest::newRow("empty key") << "GLOBAL"
+                                   << ""
+                                   << "1"
+                                   << "Name";
+        QTest::newRow("] in a section") << "GLO]BAL"
+                                        << "x"
+                                        << "1"
+                                        << "Name";
+    }
+    void refusedEntries() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        Home h;
+        h.settings.prepareAtStartup();
+        const QByteArray before = fileBytes(h.config());
+        const QByteArray copyBefore = fileBytes(h.path("defaultbackup/config.temp"));
+        QVERIFY(SettingsStore::refusal(section, key, value).contains(message));
+        QVERIFY(!h.settings.writeConfigValue(section, key, value));
+        QVERIFY(!h.settings.write(SettingsStore::File::Printers, section, key, value));
+        QCOMPARE(fileBytes(h.config()), before);
+        QCOMPARE(fileBytes(h.path("defaultbackup/config.temp")), copyBefore);
+        QVERIFY(!QFile::exists(h.settings.path(SettingsStore::File::Printers)));
+        // What the file can hold is stored and read back exactly.
+        QVERIFY(SettingsStore::refusal("FIRMA", "Firma", "Müller & Söhne € [1] a=b").isEmpty());
+        QVERIFY(h.settings.writeConfigValue("FIRMA", "Firma", "Müller & Söhne € [1] a=b"));
+        QCOMPARE(h.settings.readConfigValue("FIRMA", "Firma"), QString("Müller & Söhne € [1] a=b"));
     }
 
     void missingFolderReadsEmpty() {

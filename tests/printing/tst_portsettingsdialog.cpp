@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -175,6 +177,72 @@ private slots:
         QVERIFY(!name->isVisible());
         QVERIFY(find<QAbstractButton>(&d, "cmdNewSettings")->isVisible());
         QVERIFY(t.prompts.asked.isEmpty());
+    }
+
+    // A code pasted together with the lines after it ("[GLOBAL]", "DBPath=...") once gave the
+    // till a new database path and register number: the field drops the line breaks, and what
+    // still cannot be stored (";", characters without a Windows-1252 byte) is refused.
+    void pastedLinesNeverBecomeSettings() {
+        TestHome t;
+        QVERIFY(t.ok());
+        SettingsStore& s = *t.settings;
+        const QString dbPath = s.readConfigValue("GLOBAL", "DBPath");
+        PrinterSettingsDialog d(t.session, 1);
+        d.show();
+        auto* cut = find<QLineEdit>(&d, "txtCut");
+        cut->setText(QString());
+        QApplication::clipboard()->setText("(29)(86)(66)(0)\r\n[GLOBAL]\r\nDBPath=/tmp/x\r\n"
+                                           "KassenID=9");
+        cut->setFocus();
+        cut->paste();
+        QCOMPARE(cut->text(), QStringLiteral("(29)(86)(66)(0)[GLOBAL]DBPath=/tmp/xKassenID=9"));
+        find<QAbstractButton>(&d, "cmdSave")->click();
+        QCOMPARE(s.readConfigValue("GLOBAL", "DBPath"), dbPath);
+        QCOMPARE(s.readConfigValue("GLOBAL", "KassenID"), QStringLiteral("1"));
+        QCOMPARE(s.readConfigValue("DRUCKER", "Cutter"),
+                 QStringLiteral("(29)(86)(66)(0)[GLOBAL]DBPath=/tmp/xKassenID=9"));
+
+        // ";" would be cut off by the reader: refused with a message, nothing written.
+        const QByteArray before = [&] {
+            QByteArray b;
+            FileUtil::readWholeFile(s.path(SettingsStore::File::Config), &b);
+            return b;
+        }();
+        t.prompts.asked.clear();
+        cut->setText("(29);(86)");
+        find<QLineEdit>(&d, "txtPaper")->setText("80");
+        find<QAbstractButton>(&d, "cmdSave")->click();
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QVERIFY(t.prompts.askedContaining("\";\""));
+        QCOMPARE(s.readConfigValue("DRUCKER", "Paper"), QStringLiteral("76"));
+        QByteArray after;
+        FileUtil::readWholeFile(s.path(SettingsStore::File::Config), &after);
+        QCOMPARE(after, before);
+
+        // A profile name with ";" is refused instead of reported as created and lost.
+        find<QAbstractButton>(&d, "cmdNewSettings")->click();
+        auto* name = find<QLineEdit>(&d, "txtNewPrinterName");
+        name->setText("Epson; TM88");
+        find<QAbstractButton>(&d, "cmdSaveNewSettings")->click();
+        QVERIFY(name->placeholderText().contains("\";\""));
+        QCOMPARE(PrinterProfiles(s).names(), QStringList());
+    }
+
+    // Special-character lists that do not fit together substitute nothing; the dialog says so.
+    void unequalSubstitutionListsAreShown() {
+        TestHome t;
+        QVERIFY(t.ok());
+        {
+            PrinterSettingsDialog d(t.session, 1);
+            d.show();
+            QVERIFY(!find<QLabel>(&d, "lblSonderzeichen")->isVisible());
+        }
+        t.settings->writeConfigValue("BON", "SZCharcode", "142|132");
+        PrinterSettingsDialog d(t.session, 1);
+        d.show();
+        auto* note = find<QLabel>(&d, "lblSonderzeichen");
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains("keine Sonderzeichen ersetzt"));
     }
 };
 

@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("chars");
         QTest::addColumn<QString>("codes");
-        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("usable");
         QTest::addColumn<QByteArray>("hex");
         QTest::newRow("defaults") << "Größe Ä" << kDefaultMap.chars << kDefaultMap.codes << true
                                   << QByteArray("477294e165208e");
@@ -63,29 +63,40 @@ private slots:
         QTest::newRow("list order") << "aab"
                                     << "ab|a"
                                     << "1|2" << true << QByteArray("0201");
-        QTest::newRow("unequal lists") << "Ä"
+        // Lists that do not fit substitute nothing; the text itself is still printed.
+        QTest::newRow("unequal lists") << "Äx"
                                        << "Ä|ä"
-                                       << "142" << false << QByteArray();
-        QTest::newRow("code out of range") << "x"
+                                       << "142" << false << QByteArray("c478");
+        QTest::newRow("code out of range") << "Äx"
                                            << "Ä"
-                                           << "300" << false << QByteArray();
+                                           << "300" << false << QByteArray("c478");
         QTest::newRow("code not a number") << "x"
                                            << "Ä"
-                                           << "AE" << false << QByteArray();
+                                           << "AE" << false << QByteArray("78");
         QTest::newRow("both lists empty") << "Ä"
                                           << ""
                                           << "" << true << QByteArray("c4");
+        // Control characters from data never reach the printer; a substituted byte may be one.
+        QTest::newRow("ESC p in a kind name")
+            << QString::fromLatin1("Kiste\x1bp\x00\x19\xfa", 10) << kDefaultMap.chars
+            << kDefaultMap.codes << true << QByteArray("4b6973746570fa");
+        QTest::newRow("controls removed, CR LF kept")
+            << QString::fromLatin1("a\tb\r\nc\x7f\x1d") << kDefaultMap.chars << kDefaultMap.codes
+            << true << QByteArray("61620d0a63");
+        QTest::newRow("code may be a control byte") << "§"
+                                                    << "§"
+                                                    << "27" << true << QByteArray("1b");
     }
     void mapSpecialChars() {
         QFETCH(QString, text);
         QFETCH(QString, chars);
         QFETCH(QString, codes);
-        QFETCH(bool, valid);
+        QFETCH(bool, usable);
         QFETCH(QByteArray, hex);
-        const auto bytes = MapSpecialChars(text, CharSubstitutions{chars, codes});
-        QCOMPARE(bytes.has_value(), valid);
-        if (valid)
-            QCOMPARE(bytes->toHex(), hex);
+        const CharSubstitutions map{chars, codes};
+        QCOMPARE(MapSpecialChars(text, map).toHex(), hex);
+        QCOMPARE(map.isUsable(), usable);
+        QCOMPARE(map.problem().isEmpty(), usable);
     }
 
     void separatorLength_data() {
@@ -97,6 +108,7 @@ private slots:
         QTest::newRow("81 rounds half to even") << "81" << 44;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("not a number") << "breit" << 0;
+        QTest::newRow("2000 mm clamped") << "2000" << 500;
     }
     void separatorLength() {
         QFETCH(QString, paper);
@@ -208,12 +220,31 @@ private slots:
         RawDocument doc(slot, CharSubstitutions{QStringLiteral("Ä|ä"), QStringLiteral("142")},
                         true);
         doc.frameStart();                    // Initializes dropped, ESC = 1 stays
-        doc.appendLine(QStringLiteral("x")); // unequal lists: the whole line goes
+        doc.appendLine(QStringLiteral("x")); // unequal lists: printed without substitution
         doc.escDecimal('!', QStringLiteral("300"));
         doc.escCodes('!', QStringLiteral("(8)"));
+        // An empty or cut-off title font sends no ESC "!" at all: a bare ESC "!" would take
+        // the next text byte as its parameter.
+        doc.escCodes('!', QString());
+        doc.escCodes('!', QStringLiteral("(8"));
+        doc.appendText(QStringLiteral("T"));
+        // Barcode digits from data lose their control bytes; the NUL end stays the only one.
+        doc.ean13(100, 1,
+                  QByteArray("12\x1bp\x00"
+                             "3",
+                             6));
         doc.frameEnd();
         QCOMPARE(doc.bytes().toHex(), QByteArray("1b3d01"
+                                                 "780a"
                                                  "1b2108"
+                                                 "54"
+                                                 "1d6864"
+                                                 "1d6601"
+                                                 "1d7703"
+                                                 "1d4802"
+                                                 "1d6b02"
+                                                 "31327033"
+                                                 "00"
                                                  "1b6401"
                                                  "1d564200"));
 
@@ -234,6 +265,18 @@ private slots:
         QCOMPARE(ReadTextFile(t.home, QStringLiteral("data\\bon_header.ini")),
                  QStringLiteral("  Getränke Müller\r\nHauptstr. 1"));
         QCOMPARE(ReadTextFile(t.home, QStringLiteral("data\\missing.ini")), QString());
+
+        // Files saved by other editors: a byte-order mark, UTF-8, CR-only or LF-only lines.
+        const QList<QByteArray> forms = {"\xEF\xBB\xBFGetr\xc3\xa4nke\rHauptstr. 1",
+                                         "Getr\xc3\xa4nke\nHauptstr. 1",
+                                         "Getr\xe4nke\rHauptstr. 1"};
+        for (const QByteArray& bytes : forms) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            QCOMPARE(ReadTextFile(t.home, QStringLiteral("data\\bon_header.ini")),
+                     QStringLiteral("Getränke\r\nHauptstr. 1"));
+        }
     }
 
     void loadPrinterSlotAndRouting() {

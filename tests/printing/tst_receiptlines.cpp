@@ -71,6 +71,26 @@ private slots:
         QCOMPARE(*text, expected);
     }
 
+    // A width from the settings never builds more than 500 characters per cell, however large
+    // it is written (300,000,000 once made a 300 MB print job after the receipt was booked).
+    void hugeWidthsAreClamped_data() {
+        QTest::addColumn<QString>("width");
+        QTest::newRow("300000000") << "300000000";
+        QTest::newRow("beyond int") << "99999999999999999999";
+        QTest::newRow("501") << "501";
+    }
+    void hugeWidthsAreClamped() {
+        QFETCH(QString, width);
+        const QString formula =
+            "(Menge)(" + width + ")()(Artikel)(" + width + ")()()()()()()()()()()";
+        const auto one = FormatReceiptLine(receiptRow("X", "1", "0,50", "0,50"), formula, formula);
+        QVERIFY(one.has_value());
+        QCOMPARE(one->size(), 500 + 1 + 500);
+        QCOMPARE(
+            FormatLineCell(receiptRow("X", "1", "0,50", "0,50"), "Menge", 300000000, "").size(),
+            500);
+    }
+
     void unrenderableRows_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("one");

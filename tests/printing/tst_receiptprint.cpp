@@ -215,17 +215,46 @@ private slots:
         QVERIFY(printed.contains("-\n Summe EUR:     1,50\n"));
         QVERIFY(printed.contains("   19%       1,50       1,26      0,24\n"));
 
-        // Lists of unequal length: every text goes, the commands and the barcode stay.
+        // Lists of unequal length substitute nothing: the text is still printed (plain
+        // Windows-1252), the commands and the barcode stay.
         s.writeConfigValue("BON", "SZCharcode", "142|132");
         const QByteArray bare = till.print({receiptRow("Kiste", "1", "1,50", "1,50")});
-        QVERIFY(!bare.contains("Summe"));
-        QVERIFY(!bare.contains("Datum"));
+        QVERIFY(bare.contains(" Summe EUR:     1,50\n"));
+        QVERIFY(bare.contains("Datum: 05.03.2024 14:07:31\n"));
         QVERIFY(bare.contains(QByteArray("\x1dk\x02"
                                          "290000420360\x00",
                                          16)));
         QVERIFY(bare.endsWith(QByteArray("\x1b"
                                          "d\x01\x1dV\x42\x00",
                                          7)));
+    }
+
+    // An empty title font sends no ESC "!" (which would eat the title's first letter and print
+    // the total double width); data never carries printer commands onto the receipt.
+    void noCommandsFromEmptyFontsOrData() {
+        Till till;
+        QVERIFY(till.t.ok());
+        SettingsStore& s = *till.t.settings;
+        s.writeConfigValue("DRUCKER", "TitleFont", "");
+        till.writeFile("data/bon_footer.ini", QByteArray("Danke\x1bp\x00\x19\xfa!", 11));
+        ReceiptHead h = head();
+        h.paymentNote = QString::fromLatin1("Bar\x1bp\x00\x19\xfa", 8);
+        const QByteArray printed = till.print(
+            {receiptRow(QString::fromLatin1("Kiste\x1bp\x00\x19\xfa", 10), "1", "1,50", "1,50")},
+            h);
+        QVERIFY(printed.contains(QByteArray("\x1b"
+                                            "a\x00Leergut-Bon: 00042\n",
+                                            22)));
+        QVERIFY(printed.contains("=\n Summe EUR:     1,50\n") ||
+                printed.contains("-\n Summe EUR:     1,50\n"));
+        QVERIFY(!printed.contains("\x1bp"));
+        QVERIFY(printed.contains(" 1x Kistep\xfa"));
+        QVERIFY(printed.contains("Barp\xfa\n"));
+        QVERIFY(printed.contains("Dankep\xfa!"));
+        // Every ESC left is one the program sent itself: ESC @, =, a, !, d.
+        for (qsizetype i = printed.indexOf('\x1b'); i >= 0; i = printed.indexOf('\x1b', i + 1))
+            QVERIFY2(QByteArray("@=a!d").contains(printed.at(i + 1)),
+                     qPrintable(printed.mid(i, 4).toHex()));
     }
 
     void missingPrinter() {

@@ -46,6 +46,30 @@ class TstDisplaySettings : public QObject {
     }
 
 private slots:
+    // A profile name the file cannot hold is refused instead of reported as created: ";" cut
+    // the section name on reading, a line break made lines of its own.
+    void profileNamesTheFileCannotHold_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("semicolon") << "Epson; neu";
+        QTest::newRow("line break") << "Neu\r\n[GLOBAL]";
+        QTest::newRow("bracket") << "[Neu]";
+    }
+    void profileNamesTheFileCannotHold() {
+        QFETCH(QString, name);
+        TestHome t;
+        QVERIFY(t.ok());
+        const QString file = t.settings->path(SettingsStore::File::CDisplay);
+        auto bytes = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        DisplayProfiles profiles(*t.settings);
+        QCOMPARE(profiles.create(name, DisplayCodes{}), DisplayProfiles::NewProfile::InvalidName);
+        QCOMPARE(bytes(), before);
+        QCOMPARE(profiles.create("Epson neu", DisplayCodes{}),
+                 DisplayProfiles::NewProfile::Created);
+    }
     void storedForm_data() {
         QTest::addColumn<QString>("codes");
         QTest::addColumn<QString>("stored");

@@ -168,6 +168,15 @@ private slots:
             << ""
             << "Flasche Bügel" << 12.25
             << kSelect + "Flasche B" + hex("81") + "gel\r\n" + " 12,25 EUR";
+        QTest::newRow("huge width clamped to 500")
+            << "300000000"
+            << ""
+            << "Kiste" << 3.0 << kSelect + "Kiste\r\n" + QByteArray(492, ' ') + "3,00 EUR";
+        // A kind name holding printer or display commands shows as text only.
+        QTest::newRow("control bytes of the name removed")
+            << "19"
+            << "" << QString::fromLatin1("Kiste\x1bp\x00\x19\xfa", 10) << 3.0
+            << kSelect + "Kistep" + hex("fa") + "\r\n" + QByteArray(11, ' ') + "3,00 EUR";
     }
     void newLine() {
         QFETCH(QString, lineVolume);

@@ -243,6 +243,46 @@ private slots:
         QCOMPARE(till.total(), QString("1.001,30"));
     }
 
+    // A quantity or price that is no number (NaN, infinity from the database) or line totals
+    // whose sum would wrap around are refused before a number is drawn: three huge lines once
+    // wrapped to a voucher of 10,24 that passed the voucher check.
+    void invalidAmountsRefused_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("update");
+        QTest::newRow("NaN quantity") << "odbc"
+                                      << "UPDATE TBL_TEMP SET tpProdVol = CAST('NaN' AS DOUBLE "
+                                         "PRECISION)";
+        QTest::newRow("infinite price")
+            << "odbc"
+            << "UPDATE TBL_TEMP SET tpProdPrice = CAST('Infinity' AS DOUBLE "
+               "PRECISION)";
+        QTest::newRow("huge prices") << "sqlite"
+                                     << "UPDATE TBL_TEMP SET tpProdPrice = 3.0744573456182584e16";
+    }
+    void invalidAmountsRefused() {
+        QFETCH(QString, engine);
+        QFETCH(QString, update);
+        if (!TestHome::engines().contains(engine))
+            QSKIP("engine not available");
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString out = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
+        Till till(t);
+        till.deposit(kMehrweg008Button);
+        till.deposit(kEinweg025Button);
+        till.deposit(kKasten310Button);
+        bool ok = false;
+        Sql::exec(t.db->main(), update, {}, &ok);
+        QVERIFY(ok);
+        till.press("cmdBonDrucken");
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked.at(0).text, ReceiptCompletion::kInvalidAmountText);
+        QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 0);
+        QCOMPARE(till.count("SELECT Count(*) FROM tbl_BonNr"), 0);
+        QVERIFY(!QFile::exists(out));
+    }
+
     // Booking fails (here: the empties ledger cannot be written): the operator is told,
     // nothing is printed and the receipt in progress stays as it was.
     void bookingFailureKeepsReceipt_data() { TestHome::addEngineRows(); }

@@ -1,5 +1,7 @@
 #include "PrinterSettingsDialog.h"
 
+#include "SingleLineFields.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -51,10 +53,14 @@ PrinterSettingsDialog::PrinterSettingsDialog(Session& session, int slot, QWidget
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     build();
+    SingleLineFields::install(this);
     m_editor.load();
     fillProfiles(QString());
     showFields();
     setNewProfileMode(false);
+    const QString note = m_editor.substitutionNote();
+    m_substitutionNote->setText(note);
+    m_substitutionNote->setVisible(!note.isEmpty());
 }
 
 void PrinterSettingsDialog::editSlot(Session& session, int slot, QWidget* parent) {
@@ -156,7 +162,14 @@ void PrinterSettingsDialog::build() {
     logos->addLayout(magnification, 2, 0, 1, 2);
     logos->addWidget(note, 3, 0, 1, 2);
 
+    // Said where the printer is set up, since the receipts then print umlauts unmapped.
+    m_substitutionNote = new QLabel(frame);
+    m_substitutionNote->setObjectName(QStringLiteral("lblSonderzeichen"));
+    m_substitutionNote->setWordWrap(true);
+    m_substitutionNote->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(m_substitutionNote);
     frameLayout->addLayout(profileRow);
     frameLayout->addLayout(codes);
     frameLayout->addLayout(logos);
@@ -288,8 +301,10 @@ void PrinterSettingsDialog::saveNewProfile() {
         markName(QStringLiteral("Setzen Sie bitte die Name der Einstellungen ein!"));
         return;
     case PrinterProfiles::CreateResult::InvalidName:
-        markName(QStringLiteral("Der Name darf keine eckigen Klammern enthalten!"));
+        markName(QStringLiteral("Der Name darf keine eckigen Klammern und kein \";\" enthalten!"));
         return;
+    case PrinterProfiles::CreateResult::InvalidValue:
+        return; // the editor has said which field cannot be stored
     case PrinterProfiles::CreateResult::Exists:
         return; // nothing saved; the dialog stays in the new-profile layout
     case PrinterProfiles::CreateResult::WriteFailed:

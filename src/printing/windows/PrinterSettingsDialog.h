@@ -45,6 +45,7 @@ private:
     QPushButton* m_newProfile = nullptr;
     QPushButton* m_saveNewProfile = nullptr;
     QLineEdit* m_newName = nullptr;
+    QLabel* m_substitutionNote = nullptr;
     QLineEdit* m_cut = nullptr;
     QLineEdit* m_draw = nullptr;
     QLineEdit* m_font = nullptr;

@@ -197,7 +197,8 @@ void DisplaySettingsWindow::saveNewProfile() {
         markNameField(true, emptyNameText());
         return;
     case DisplayProfiles::NewProfile::InvalidName:
-        markNameField(true, QStringLiteral("Der Name darf keine eckigen Klammern enthalten!"));
+        markNameField(
+            true, QStringLiteral("Der Name darf keine eckigen Klammern und kein \";\" enthalten!"));
         return;
     case DisplayProfiles::NewProfile::Exists:
         m_prompts.inform(kTitle,

@@ -1,0 +1,83 @@
+#include "Cp1252.h"
+#include "Money.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+class TstMoney : public QObject {
+    Q_OBJECT
+private slots:
+    // What is no amount never turns into a number: NaN, infinity and values beyond the range
+    // once gave LLONG_MIN and printed as a huge negative amount.
+    void amountsOutOfRange_data() {
+        QTest::addColumn<double>("euros");
+        QTest::addColumn<bool>("isAmount");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("ordinary") << 1234.565 << true << qint64(123456) << "1.234,56";
+        QTest::newRow("largest") << 999999999999.99 << true << Money::kMaxCents
+                                 << "999.999.999.999,99";
+        QTest::newRow("a trillion") << 1e12 << false << Money::kMaxCents << "ungültig";
+        QTest::newRow("huge negative") << -3e18 << false << -Money::kMaxCents << "ungültig";
+        QTest::newRow("NaN") << std::nan("") << false << qint64(0) << "ungültig";
+        QTest::newRow("infinity") << inf << false << Money::kMaxCents << "ungültig";
+    }
+    void amountsOutOfRange() {
+        QFETCH(double, euros);
+        QFETCH(bool, isAmount);
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(Money::isAmount(euros), isAmount);
+        QCOMPARE(Money::centsOf(euros).has_value(), isAmount);
+        QCOMPARE(Money::toCents(euros), cents);
+        QCOMPARE(Money::format(euros), text);
+        double parsed = 0;
+        QCOMPARE(Money::parse(text, &parsed), isAmount);
+    }
+
+    void parseRefusesWhatIsNoAmount_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("beyond the range") << "1000000000000";
+        QTest::newRow("beyond double") << QString(400, QLatin1Char('9'));
+        QTest::newRow("dot form beyond the range") << "99999999999999.99";
+    }
+    void parseRefusesWhatIsNoAmount() {
+        QFETCH(QString, text);
+        double v = 42;
+        QVERIFY(!Money::parse(text, &v));
+        QCOMPARE(v, 42.0);
+    }
+
+    void checkedSums() {
+        qint64 sum = Money::kMaxCents - 1;
+        QVERIFY(Money::addCents(&sum, 1));
+        QCOMPARE(sum, Money::kMaxCents);
+        QVERIFY(!Money::addCents(&sum, 1));
+        QCOMPARE(sum, Money::kMaxCents);
+        sum = std::numeric_limits<qint64>::max();
+        QVERIFY(!Money::addCents(&sum, 1)); // would wrap around
+        sum = 0;
+        QVERIFY(!Money::addCents(&sum, std::numeric_limits<qint64>::min()));
+        QCOMPARE(sum, qint64(0));
+        QCOMPARE(Money::formatCents(std::numeric_limits<qint64>::min()), QString("ungültig"));
+    }
+
+    // Every byte read from a file is written back unchanged, the five bytes Windows-1252
+    // leaves unassigned (81, 8D, 8F, 90, 9D) included.
+    void cp1252RoundTrip() {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(Cp1252::encode(Cp1252::decode(all)).toHex(), all.toHex());
+        QVERIFY(Cp1252::canEncode(Cp1252::decode(all)));
+        QVERIFY(!Cp1252::canEncode(QStringLiteral("Grüße ☺")));
+        QCOMPARE(Cp1252::encode(QStringLiteral("€")), QByteArray("\x80"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMoney)
+#include "tst_money.moc"
