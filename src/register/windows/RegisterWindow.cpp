@@ -58,7 +58,10 @@ void fillBackground(QWidget* w, const QColor& c) {
 void setButtonColour(QPushButton* b, const QColor& c) {
     QPalette p = b->palette();
     p.setColor(QPalette::Button, c);
-    p.setColor(QPalette::ButtonText, Qt::black);
+    // Black text only while the button can be used: a disabled key (while a receipt is
+    // completed) keeps the style's grey text, so it looks disabled.
+    p.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     b->setPalette(p);
 }
 
