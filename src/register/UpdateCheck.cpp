@@ -1,6 +1,6 @@
 #include "UpdateCheck.h"
 
-#include "Schema.h"
+#include "ProgramVersion.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -19,11 +19,10 @@ bool isWebAddress(const QUrl& url) {
 } // namespace
 
 UpdateCheck::Version UpdateCheck::Version::own() {
-    const QStringList parts = Schema::kVersion.split(QLatin1Char('.'));
     Version v;
-    v.major = parts.value(0).toInt();
-    v.minor = parts.value(1).toInt();
-    v.revision = parts.value(2).toInt();
+    v.major = ProgramVersion::kMajor;
+    v.minor = ProgramVersion::kMinor;
+    v.revision = ProgramVersion::kRevision;
     return v;
 }
 

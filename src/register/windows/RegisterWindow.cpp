@@ -5,6 +5,7 @@
 #include "FileUtil.h"
 #include "LineListModel.h"
 #include "Money.h"
+#include "ProgramVersion.h"
 #include "PromptService.h"
 #include "ReceiptCompletion.h"
 #include "ReceiptHistoryWindow.h"
@@ -28,9 +29,6 @@
 #include <QTableView>
 #include <QWindow>
 
-#ifndef LEERGUT_VERSION
-#define LEERGUT_VERSION "0.0.0"
-#endif
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
@@ -332,7 +330,7 @@ void RegisterWindow::openRegister() {
     m_buttonFontPt = settings.readConfigInt(kProgramm, QStringLiteral("KassenBtnFont"), 10);
     if (m_buttonFontPt < 6 || m_buttonFontPt > 40)
         m_buttonFontPt = 10;
-    m_version->setText(QStringLiteral("Version: ") + QLatin1String(LEERGUT_VERSION));
+    m_version->setText(QStringLiteral("Version: ") + QLatin1String(ProgramVersion::kText));
     m_version->setAccessibleName(m_version->text());
 
     // The pole display and the customer window greet the customer.
