@@ -1,5 +1,7 @@
-// Money: parsing any text is safe, and an amount that parses prints in the money pattern and
-// parses back to the same cents; printed cents parse back to themselves.
+// Money: parsing any text is safe; an amount that parses prints in the money pattern and parses
+// back to the same cents; printed cents parse back to themselves. Whatever is no amount (NaN,
+// infinity, beyond the range) is shown as "ungültig", never as a wrapped-around number, and
+// checked sums never leave the range.
 #include "Money.h"
 #include "FuzzSupport.h"
 
@@ -8,43 +10,85 @@
 #include <cstring>
 
 namespace {
-// Amounts up to a billion euros hold their cents exactly in a double, far beyond any till.
-// Larger amounts and non-finite values are not yet handled by the formatter and are only parsed.
-// TODO: widen once formatting refuses amounts it cannot hold.
-constexpr double kCheckedEuros = 1e9;
-
 bool looksLikeMoney(const QString& s) {
     static const QRegularExpression pattern(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
     return pattern.match(s).hasMatch();
 }
 
+bool inRange(qint64 cents) {
+    return cents >= -Money::kMaxCents && cents <= Money::kMaxCents;
+}
+
 void checkPrintsBack(qint64 cents) {
     const QString text = Money::formatCents(cents);
+    if (!inRange(cents)) {
+        FUZZ_CHECK(text == QString::fromUtf8(Money::kInvalidText));
+        return;
+    }
     FUZZ_CHECK(looksLikeMoney(text));
     FUZZ_CHECK(text.startsWith(QLatin1Char('-')) == (cents < 0));
     double back = 0;
     FUZZ_CHECK(Money::parse(text, &back));
     FUZZ_CHECK(Money::toCents(back) == cents);
 }
+
+// Any double, including NaN, infinity and values far beyond a till's amounts.
+void checkAnyDouble(double euros) {
+    const std::optional<qint64> cents = Money::centsOf(euros);
+    FUZZ_CHECK(cents.has_value() == Money::isAmount(euros));
+    const qint64 clamped = Money::toCents(euros);
+    FUZZ_CHECK(inRange(clamped));
+    if (cents) {
+        FUZZ_CHECK(inRange(*cents) && clamped == *cents);
+        FUZZ_CHECK(Money::format(euros) == Money::formatCents(*cents));
+    } else {
+        FUZZ_CHECK(Money::format(euros) == QString::fromUtf8(Money::kInvalidText));
+    }
+}
+
+// A checked sum stays in the range; when it refuses, the sum is left as it was.
+void checkAdd(qint64 sum, qint64 cents) {
+    if (!inRange(sum))
+        sum %= Money::kMaxCents + 1;
+    const __int128 exact = __int128(sum) + cents;
+    qint64 result = sum;
+    const bool added = Money::addCents(&result, cents);
+    FUZZ_CHECK(added == (exact >= -Money::kMaxCents && exact <= Money::kMaxCents));
+    FUZZ_CHECK(added ? __int128(result) == exact : result == sum);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(Fuzz::bytes(data, size));
     double euros = 0;
-    if (Money::parse(text, &euros) && std::isfinite(euros) && std::fabs(euros) <= kCheckedEuros) {
-        // What is shown for a typed amount reads back as the amount shown.
+    if (Money::parse(text, &euros)) {
+        // Only amounts parse, and what is shown for a typed amount reads back as shown.
+        FUZZ_CHECK(Money::isAmount(euros));
         const QString shown = Money::format(euros);
+        FUZZ_CHECK(looksLikeMoney(shown));
         double back = 0;
         FUZZ_CHECK(Money::parse(shown, &back) && Money::format(back) == shown);
         checkPrintsBack(Money::toCents(euros));
     }
+    double refused = 0;
+    FUZZ_CHECK(!Money::parse(QString::fromUtf8(Money::kInvalidText), &refused));
 
-    // The first eight bytes as a number of cents within the checked range, so the search also
-    // reaches amounts that no typed text would give.
+    // The first bytes as cents and as a double, so the search also reaches values that no
+    // typed text would give: any 64-bit number of cents, NaN, infinities, huge amounts.
     if (size >= sizeof(qint64)) {
         qint64 raw = 0;
         std::memcpy(&raw, data, sizeof raw);
-        checkPrintsBack(raw % (qint64(kCheckedEuros) * 100 + 1));
+        checkPrintsBack(raw);
+        checkPrintsBack(raw % (Money::kMaxCents + 1));
+        double d = 0;
+        std::memcpy(&d, data, sizeof d);
+        checkAnyDouble(d);
+        if (size >= 2 * sizeof(qint64)) {
+            qint64 other = 0;
+            std::memcpy(&other, data + sizeof raw, sizeof other);
+            checkAdd(raw, other);
+            checkAdd(raw % (Money::kMaxCents + 1), other % (Money::kMaxCents + 1));
+        }
     }
     return 0;
 }

@@ -1,21 +1,15 @@
 // Settings document: any file loads without a crash, and what is written back loads again to
-// the same sections, entries and values, so that saving settings never changes them.
+// the same sections, entries and values, so that saving settings never changes them - every
+// byte of Windows-1252 included. A value the settings accept for storing (no line break, no
+// ";", only Windows-1252 characters) reads back as it was stored.
 #include "FuzzSupport.h"
 #include "IniDocument.h"
+#include "SettingsStore.h"
+#include "TextFileCodec.h"
+
+#include <QRegularExpression>
 
 namespace {
-// The Windows-1252 bytes without a character; Cp1252 does not yet keep them through a
-// decode/encode round trip, so files carrying them are only checked for crashes.
-// TODO: drop this once the code page keeps those bytes.
-bool hasUnassignedBytes(const QByteArray& bytes) {
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            return true;
-    }
-    return false;
-}
-
 // Every section (in order) with every entry of it, through the document's own lookups.
 // Lookups find the first of several equal names, as the program does.
 void checkSameValues(const IniDocument& a, const IniDocument& b) {
@@ -32,6 +26,34 @@ void checkSameValues(const IniDocument& a, const IniDocument& b) {
         }
     }
 }
+
+// The reader trims blanks off every line, as the files' original tools do, so blanks at the
+// end of a value do not survive a save; the program never relies on them.
+QString withoutTrailingBlanks(QString s) {
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// Stores each line of the input as a value next to what the file holds, if the settings
+// accept it, and reads it back from the file written.
+void checkStoredValues(const IniDocument& loaded, const QString& text) {
+    const QString section =
+        loaded.sectionsCount() > 0 ? loaded.sectionName(1) : QStringLiteral("GLOBAL");
+    const QString key = QStringLiteral("FuzzValue");
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd);
+    for (qsizetype i = 0; i < lines.size() && i < 8; ++i) {
+        const QString& value = lines.at(i);
+        if (!SettingsStore::refusal(section, key, value).isEmpty())
+            continue;
+        IniDocument doc = loaded;
+        doc.setValue(section, key, value);
+        IniDocument back;
+        back.parse(doc.serialize());
+        FUZZ_CHECK(back.value(section, key) == withoutTrailingBlanks(value));
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniDocument first;
     first.parse(input);
     const QByteArray written = first.serialize();
-    if (hasUnassignedBytes(input))
-        return 0;
 
     IniDocument second;
     second.parse(written);
     checkSameValues(first, second);
     // Written once more, the file does not change any further.
     FUZZ_CHECK(second.serialize() == written);
+
+    checkStoredValues(first, TextFileCodec::decode(input));
     return 0;
 }

@@ -88,9 +88,13 @@ QByteArray IniDocument::serialize() const {
     }
     // Files are written in Windows-1252. Only a file that was read as UTF-8 can hold
     // characters Windows-1252 has no byte for; it is written back as UTF-8 with its mark, so
-    // nothing turns into "?".
-    if (Cp1252::canEncode(text))
-        return Cp1252::encode(text);
+    // nothing turns into "?". So is text whose Windows-1252 bytes happen to be valid UTF-8
+    // ("Ã¤" would be read back as "ä"): a save must not change a value.
+    if (Cp1252::canEncode(text)) {
+        const QByteArray bytes = Cp1252::encode(text);
+        if (TextFileCodec::decode(bytes) == text)
+            return bytes;
+    }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -110,9 +110,17 @@ private slots:
             << QByteArray("[A]\r\nx=\x81\x8d\x8f\x90\x9d\r\n\r\n");
         // A character Windows-1252 has no byte for never becomes "?": such a file stays UTF-8.
         QTest::newRow("beyond Windows-1252 stays UTF-8")
-            << QByteArray("[A]\r\nx=\xc5\x81\xc3\xb3" "d\xc5\xba\r\n")
+            << QByteArray("[A]\r\nx=\xc5\x81\xc3\xb3"
+                          "d\xc5\xba\r\n")
             << Lookups{{"A|x", QString::fromUtf8("Łódź")}}
-            << QByteArray("\xEF\xBB\xBF[A]\r\nx=\xc5\x81\xc3\xb3" "d\xc5\xba\r\n\r\n");
+            << QByteArray("\xEF\xBB\xBF[A]\r\nx=\xc5\x81\xc3\xb3"
+                          "d\xc5\xba\r\n\r\n");
+        // Windows-1252 bytes that form UTF-8 would be read back as other characters after a
+        // save ("Ã¤" as "ä"): such a file stays UTF-8 as well.
+        QTest::newRow("Windows-1252 bytes that read as UTF-8 stay UTF-8")
+            << QByteArray("[A]\r\nx=\xc3\x83\xc2\xa4 \xc3\x82\xc2\xb0\r\n")
+            << Lookups{{"A|x", QString::fromUtf8("Ã¤ Â°")}}
+            << QByteArray("\xEF\xBB\xBF[A]\r\nx=\xc3\x83\xc2\xa4 \xc3\x82\xc2\xb0\r\n\r\n");
     }
     void parseAndWrite() {
         QFETCH(QByteArray, input);
