@@ -1,5 +1,6 @@
 #include "DateFormats.h"
 #include "OfficeWindow.h"
+#include "OffscreenScreens.h"
 #include "Sql.h"
 #include "StoredReceipts.h"
 #include "TakingsOverviewWindow.h"
@@ -381,20 +382,10 @@ void TstOfficeWindow::opensMaximisedOverTheRegister() {
 }
 
 int main(int argc, char** argv) {
-    // Two screens larger than the office for the offscreen platform, written before the
-    // application starts.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
+    const OffscreenScreens screens(
+        {{"Kasse", QRect(0, 0, 1280, 800)}, {"Zweiter", QRect(1280, 0, 1920, 1080)}});
+    if (!screens.ok())
         return 1;
-    f.write(R"({"screens": [
-        {"name": "Kasse", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96,
-         "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "Zweiter", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
-         "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication app(argc, argv);
     TstOfficeWindow test;
     return QTest::qExec(&test, argc, argv);

@@ -2,6 +2,7 @@
 // side: the primary one at the left, the customer's monitor right of it.
 #include "CustomerDisplay.h"
 #include "CustomerWindow.h"
+#include "OffscreenScreens.h"
 #include "ShippedFiles.h"
 #include "TestHome.h"
 
@@ -216,28 +217,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // Two screens for the offscreen platform, written before the application starts.
-    QTemporaryDir dir;
-    const QString config = dir.filePath("screens.json");
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
+    const OffscreenScreens screens({{"Kasse", kPrimary}, {"Kunde", kSecond}});
+    if (!screens.ok())
         return 1;
-    f.write(QStringLiteral(R"({"screens": [
-        {"name": "Kasse", "x": %1, "y": %2, "width": %3, "height": %4, "logicalDpi": 96,
-         "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "Kunde", "x": %5, "y": %6, "width": %7, "height": %8, "logicalDpi": 96,
-         "logicalBaseDpi": 96, "dpr": 1}]})")
-                .arg(kPrimary.x())
-                .arg(kPrimary.y())
-                .arg(kPrimary.width())
-                .arg(kPrimary.height())
-                .arg(kSecond.x())
-                .arg(kSecond.y())
-                .arg(kSecond.width())
-                .arg(kSecond.height())
-                .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication app(argc, argv);
     TstCustomerWindow test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,6 @@
 // The register on real screen sizes: the offscreen platform is given an 800 x 600 screen and a
 // 1920 x 1080 screen, and the register is opened on each.
+#include "OffscreenScreens.h"
 #include "ReceiptHistoryWindow.h"
 #include "RegisterTill.h"
 #include "RegisterWindow.h"
@@ -98,26 +99,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // The screens for the offscreen platform, written before the application starts.
-    QTemporaryDir dir;
-    const QString config = dir.filePath("screens.json");
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
+    const OffscreenScreens screens({{"Klein", kSmall}, {"Gross", kLarge}});
+    if (!screens.ok())
         return 1;
-    auto screen = [](const char* name, const QRect& r) {
-        return QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4, "height": %5,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})")
-            .arg(QLatin1String(name))
-            .arg(r.x())
-            .arg(r.y())
-            .arg(r.width())
-            .arg(r.height());
-    };
-    f.write((QStringLiteral(R"({"screens": [)") + screen("Klein", kSmall) + QStringLiteral(",") +
-             screen("Gross", kLarge) + QStringLiteral("]}"))
-                .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication app(argc, argv);
     TstRegisterScreen test;
     return QTest::qExec(&test, argc, argv);
