@@ -12,16 +12,16 @@
 // (needs $LEERGUT_TEST_PG_PORT).
 //
 //   bench_booking [receipts]      (default 1000 on SQLite; PostgreSQL runs 300)
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "FileUtil.h"
-#include "Money.h"
-#include "ProtocolLog.h"
-#include "ReceiptBooking.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Money.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
+#include "receipts/ReceiptBooking.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,14 +4,14 @@
 //
 // build/bench/bench_foundation [runs] [folder]   (folder: where the files go; default: temp)
 #include "BenchSupport.h"
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "HomeFolder.h"
-#include "ProtocolLog.h"
-#include "Schema.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Schema.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,17 +4,17 @@
 // (one row committed into an SQLite file with the business database's settings, one protocol
 // entry). Target: at most twice the floor, and the same with 100,000 stored receipts.
 #include "BenchSupport.h"
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "HomeFolder.h"
-#include "PromptService.h"
-#include "ProtocolLog.h"
-#include "ReceiptBooking.h"
-#include "ReceiptInProgress.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/PromptService.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
+#include "receipts/ReceiptBooking.h"
+#include "register/ReceiptInProgress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,16 +6,16 @@
 // The database holds 50,000 receipts with 500,000 lines over 100 days; every day but the last
 // is closed (5,000 open lines). "odbc" uses the DSN in $LEERGUT_TEST_ODBC_DSN (PostgreSQL).
 #include "BenchSupport.h"
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "HomeFolder.h"
-#include "Money.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
-#include "TakingsOverview.h"
-#include "XReport.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/Money.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
+#include "receipts/TakingsOverview.h"
+#include "receipts/XReport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

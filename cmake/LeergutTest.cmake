@@ -21,23 +21,22 @@ function(lg_add_test)
   set_property(GLOBAL APPEND PROPERTY LG_TEST_TARGETS ${T_NAME})
 endfunction()
 
-# lg_library(<target> [WIDGETS] [PRINT] DEPS <targets...>)
-# Builds the sources of the current folder (globbed) into a static library. A folder without
-# sources yet gives an interface library, so the layout can exist before its code.
+# lg_library(<target> [WIDGETS] [PRINT] DEPS <targets...> [PRIVATE <targets...>])
+# Builds the sources of the current folder (globbed) into a static library. Includes are rooted
+# at src/ ("foundation/Database.h"), so a file's layer shows in its includes. DEPS are what the
+# library's headers need as well (public); PRIVATE only what its sources use.
 function(lg_library target)
-  cmake_parse_arguments(L "WIDGETS;PRINT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "WIDGETS;PRINT" "" "DEPS;PRIVATE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB qrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  if(NOT srcs)
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${L_DEPS})
-    return()
-  endif()
   add_library(${target} STATIC ${srcs} ${hdrs} ${qrcs})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network ${L_DEPS})
+  target_link_libraries(${target} PRIVATE lg_build_settings)
+  if(L_PRIVATE)
+    target_link_libraries(${target} PRIVATE ${L_PRIVATE})
+  endif()
   if(L_WIDGETS)
     target_link_libraries(${target} PUBLIC Qt6::Widgets)
   endif()

@@ -3,9 +3,9 @@
 // convert to the same bytes. The special-character substitution takes any lists and text.
 //
 // Input lines: code string, decimal byte, "Sondernzeichen", "SZCharcode", text.
-#include "CharSubstitutions.h"
-#include "CodesToBytes.h"
 #include "FuzzSupport.h"
+#include "printing/CharSubstitutions.h"
+#include "printing/CodesToBytes.h"
 
 namespace {
 QString asCodeString(const QByteArray& bytes, bool hex) {

@@ -6,7 +6,7 @@
 // comma mode, 0xFD clears the display; any other byte is a character typed or scanned. The line
 // quantity of the plus key is read from the first four bytes.
 #include "FuzzSupport.h"
-#include "KeypadEntry.h"
+#include "register/KeypadEntry.h"
 
 #include <cmath>
 #include <cstring>

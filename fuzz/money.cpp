@@ -2,7 +2,7 @@
 // back to the same cents; printed cents parse back to themselves. Whatever is no amount (NaN,
 // infinity, beyond the range) is shown as "ungültig", never as a wrapped-around number, and
 // checked sums never leave the range.
-#include "Money.h"
+#include "foundation/Money.h"
 #include "FuzzSupport.h"
 
 #include <QRegularExpression>

@@ -9,10 +9,10 @@
 // price, rate, line total, then "BonHeaderPosition", "BonHeaderFont", "TitleFont", "Paper",
 // "BonTitleText", "Linefeed".
 #include "FuzzSupport.h"
-#include "LineWidth.h"
-#include "Money.h"
-#include "RawDocument.h"
-#include "ReceiptLineFormat.h"
+#include "foundation/Money.h"
+#include "printing/LineWidth.h"
+#include "printing/RawDocument.h"
+#include "printing/ReceiptLineFormat.h"
 
 #include <climits>
 #include <optional>

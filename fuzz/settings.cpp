@@ -3,9 +3,9 @@
 // byte of Windows-1252 included. A value the settings accept for storing (no line break, no
 // ";", only Windows-1252 characters) reads back as it was stored.
 #include "FuzzSupport.h"
-#include "IniDocument.h"
-#include "SettingsStore.h"
-#include "TextFileCodec.h"
+#include "foundation/IniDocument.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/TextFileCodec.h"
 
 #include <QRegularExpression>
 

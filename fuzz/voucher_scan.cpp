@@ -4,7 +4,7 @@
 //
 // Input lines: barcode prefix, scan, receipt number, amount in cents.
 #include "FuzzSupport.h"
-#include "VoucherCode.h"
+#include "register/VoucherCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList f = Fuzz::fields(data, size, 4);

@@ -1,7 +1,7 @@
-#include "ConfigDefaults.h"
+#include "foundation/ConfigDefaults.h"
 
-#include "HomeFolder.h"
-#include "SettingsCipher.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/SettingsCipher.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "Cp1252.h"
+#include "foundation/Cp1252.h"
 
 namespace {
 // Unicode code points of the bytes 0x80..0x9F; 0 marks the five unassigned bytes.

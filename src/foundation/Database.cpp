@@ -1,12 +1,12 @@
-#include "Database.h"
+#include "foundation/Database.h"
 
-#include "Clock.h"
-#include "FileSystemProbe.h"
-#include "FileUtil.h"
-#include "Schema.h"
-#include "SettingsCipher.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/FileSystemProbe.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Schema.h"
+#include "foundation/SettingsCipher.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
 
 #include <QAtomicInt>
 #include <QDir>

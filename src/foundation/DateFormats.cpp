@@ -1,4 +1,4 @@
-#include "DateFormats.h"
+#include "foundation/DateFormats.h"
 
 QString DateFormats::display(const QDateTime& t) {
     return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));

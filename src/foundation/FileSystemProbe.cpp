@@ -1,4 +1,4 @@
-#include "FileSystemProbe.h"
+#include "foundation/FileSystemProbe.h"
 
 #include <QDir>
 #include <QFile>

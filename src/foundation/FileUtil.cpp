@@ -1,4 +1,4 @@
-#include "FileUtil.h"
+#include "foundation/FileUtil.h"
 
 #include <QFile>
 #include <QFileInfo>

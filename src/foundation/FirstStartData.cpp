@@ -1,8 +1,8 @@
-#include "FirstStartData.h"
+#include "foundation/FirstStartData.h"
 
-#include "OperatorCode.h"
-#include "Schema.h"
-#include "Sql.h"
+#include "foundation/OperatorCode.h"
+#include "foundation/Schema.h"
+#include "foundation/Sql.h"
 
 namespace {
 bool addOperator(QSqlDatabase& db, const QByteArray& salt, int id, const QString& name,

@@ -1,4 +1,4 @@
-#include "HomeFolder.h"
+#include "foundation/HomeFolder.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

@@ -1,8 +1,8 @@
-#include "IniDocument.h"
+#include "foundation/IniDocument.h"
 
-#include "Cp1252.h"
-#include "FileUtil.h"
-#include "TextFileCodec.h"
+#include "foundation/Cp1252.h"
+#include "foundation/FileUtil.h"
+#include "foundation/TextFileCodec.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "Money.h"
+#include "foundation/Money.h"
 
 #include <QRegularExpression>
 #include <cmath>

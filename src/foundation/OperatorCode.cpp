@@ -1,6 +1,6 @@
-#include "OperatorCode.h"
+#include "foundation/OperatorCode.h"
 
-#include "Sql.h"
+#include "foundation/Sql.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

@@ -1,11 +1,11 @@
-#include "ProtocolLog.h"
+#include "foundation/ProtocolLog.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "SettingsCipher.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/SettingsCipher.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
 
 ProtocolLog::ProtocolLog(Database& db, SettingsStore& settings, const Clock& clock)
     : m_db(db), m_settings(settings), m_clock(clock) {}

@@ -1,6 +1,6 @@
-#include "RegisterQueries.h"
+#include "foundation/RegisterQueries.h"
 
-#include "Sql.h"
+#include "foundation/Sql.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "foundation/Schema.h"
 
-#include "FirstStartData.h"
-#include "Sql.h"
+#include "foundation/FirstStartData.h"
+#include "foundation/Sql.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "SettingsCipher.h"
+#include "foundation/SettingsCipher.h"
 
-#include "Cp1252.h"
+#include "foundation/Cp1252.h"
 
 #include <QByteArray>
 

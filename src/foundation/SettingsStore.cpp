@@ -1,8 +1,8 @@
-#include "SettingsStore.h"
+#include "foundation/SettingsStore.h"
 
-#include "ConfigDefaults.h"
-#include "Cp1252.h"
-#include "FileUtil.h"
+#include "foundation/ConfigDefaults.h"
+#include "foundation/Cp1252.h"
+#include "foundation/FileUtil.h"
 
 #include <QDateTime>
 #include <QFile>

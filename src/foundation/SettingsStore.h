@@ -1,6 +1,6 @@
 #pragma once
-#include "HomeFolder.h"
-#include "IniDocument.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/IniDocument.h"
 
 #include <QString>
 

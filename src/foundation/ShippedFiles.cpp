@@ -1,7 +1,7 @@
-#include "ShippedFiles.h"
+#include "foundation/ShippedFiles.h"
 
-#include "FileUtil.h"
-#include "HomeFolder.h"
+#include "foundation/FileUtil.h"
+#include "foundation/HomeFolder.h"
 
 #include <QDir>
 #include <QDirIterator>

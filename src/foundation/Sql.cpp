@@ -1,4 +1,4 @@
-#include "Sql.h"
+#include "foundation/Sql.h"
 
 #include <QSqlError>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "TextFileCodec.h"
+#include "foundation/TextFileCodec.h"
 
-#include "Cp1252.h"
+#include "foundation/Cp1252.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,11 +1,11 @@
-#include "UpdateRunner.h"
+#include "foundation/UpdateRunner.h"
 
-#include "Cp1252.h"
-#include "Database.h"
-#include "FileUtil.h"
-#include "PromptService.h"
-#include "ProtocolLog.h"
-#include "Sql.h"
+#include "foundation/Cp1252.h"
+#include "foundation/Database.h"
+#include "foundation/FileUtil.h"
+#include "foundation/PromptService.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Sql.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
 #pragma once
-#include "HomeFolder.h"
+#include "foundation/HomeFolder.h"
 
 #include <QString>
 #include <functional>

@@ -1,15 +1,15 @@
-#include "OfficeShell.h"
+#include "office/OfficeShell.h"
 
-#include "Clock.h"
-#include "ClockCheck.h"
-#include "Database.h"
-#include "PromptService.h"
-#include "ProtocolLog.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "SignOn.h"
-#include "TseComponent.h"
-#include "UpdateRunner.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/PromptService.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/UpdateRunner.h"
+#include "receipts/TseComponent.h"
+#include "signon/ClockCheck.h"
+#include "signon/SignOn.h"
 
 bool OfficeShell::isKnownChild(int code) {
     switch (code) {

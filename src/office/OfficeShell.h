@@ -1,5 +1,5 @@
 #pragma once
-#include "RegisterQueries.h"
+#include "foundation/RegisterQueries.h"
 
 #include <QList>
 

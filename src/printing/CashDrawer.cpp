@@ -1,9 +1,9 @@
-#include "CashDrawer.h"
+#include "printing/CashDrawer.h"
 
-#include "CodesToBytes.h"
-#include "DevicePathSink.h"
-#include "PrinterSlot.h"
-#include "SendRawJob.h"
+#include "printing/CodesToBytes.h"
+#include "printing/DevicePathSink.h"
+#include "printing/PrinterSlot.h"
+#include "printing/SendRawJob.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "CharSubstitutions.h"
+#include "printing/CharSubstitutions.h"
 
-#include "Cp1252.h"
-#include "SettingsStore.h"
+#include "foundation/Cp1252.h"
+#include "foundation/SettingsStore.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "CodeTablePrint.h"
+#include "printing/CodeTablePrint.h"
 
-#include "PromptService.h"
-#include "SendRawJob.h"
-#include "Session.h"
-#include "SettingsStore.h"
+#include "foundation/PromptService.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "printing/SendRawJob.h"
 
 #include <algorithm>
 

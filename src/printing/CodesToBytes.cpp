@@ -1,4 +1,4 @@
-#include "CodesToBytes.h"
+#include "printing/CodesToBytes.h"
 
 #include <QStringList>
 

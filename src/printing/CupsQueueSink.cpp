@@ -1,4 +1,4 @@
-#include "CupsQueueSink.h"
+#include "printing/CupsQueueSink.h"
 
 #include <QStringList>
 #include <cups/cups.h>

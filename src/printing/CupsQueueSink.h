@@ -1,5 +1,5 @@
 #pragma once
-#include "RawSink.h"
+#include "printing/RawSink.h"
 
 // A raw job on a CUPS queue: cupsCreateJob, cupsStartDocument with CUPS_FORMAT_RAW, one
 // cupsWriteRequestData, cupsFinishDocument. The server is the one libcups is configured for

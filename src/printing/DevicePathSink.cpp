@@ -1,4 +1,4 @@
-#include "DevicePathSink.h"
+#include "printing/DevicePathSink.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,5 +1,5 @@
 #pragma once
-#include "RawSink.h"
+#include "printing/RawSink.h"
 
 // A printer or drawer attached to a device file (/dev/usb/lp0, /dev/ttyS0): the document is
 // written straight to it. Only an existing path is opened, never created; opening and writing

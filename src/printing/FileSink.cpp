@@ -1,4 +1,4 @@
-#include "FileSink.h"
+#include "printing/FileSink.h"
 
 bool FileSink::open(const QString&) {
     if (m_file.fileName().isEmpty())

@@ -1,5 +1,5 @@
 #pragma once
-#include "RawSink.h"
+#include "printing/RawSink.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "LineWidth.h"
+#include "printing/LineWidth.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "PrinterProfiles.h"
+#include "printing/PrinterProfiles.h"
 
-#include "IniDocument.h"
-#include "SettingsStore.h"
+#include "foundation/IniDocument.h"
+#include "foundation/SettingsStore.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
-#include "PrinterSettingsEditor.h"
+#include "printing/PrinterSettingsEditor.h"
 
-#include "CharSubstitutions.h"
-#include "PrinterSlot.h"
-#include "PromptService.h"
-#include "Session.h"
-#include "SettingsStore.h"
+#include "foundation/PromptService.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "printing/CharSubstitutions.h"
+#include "printing/PrinterSlot.h"
 
 namespace {
 const QString kSection = QStringLiteral("DRUCKER");

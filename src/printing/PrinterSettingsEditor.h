@@ -1,5 +1,5 @@
 #pragma once
-#include "PrinterProfiles.h"
+#include "printing/PrinterProfiles.h"
 
 #include <QString>
 #include <QStringList>

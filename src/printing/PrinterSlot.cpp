@@ -1,8 +1,8 @@
-#include "PrinterSlot.h"
+#include "printing/PrinterSlot.h"
 
-#include "LineWidth.h"
-#include "Money.h"
-#include "SettingsStore.h"
+#include "foundation/Money.h"
+#include "foundation/SettingsStore.h"
+#include "printing/LineWidth.h"
 
 namespace {
 const QString kSection = QStringLiteral("DRUCKER");

@@ -1,6 +1,6 @@
-#include "RawDocument.h"
+#include "printing/RawDocument.h"
 
-#include "CodesToBytes.h"
+#include "printing/CodesToBytes.h"
 
 RawDocument::RawDocument(const PrinterSlot& slot, const CharSubstitutions& map, bool training)
     : m_slot(slot), m_map(map), m_training(training),

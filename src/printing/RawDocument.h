@@ -1,6 +1,6 @@
 #pragma once
-#include "CharSubstitutions.h"
-#include "PrinterSlot.h"
+#include "printing/CharSubstitutions.h"
+#include "printing/PrinterSlot.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "RawSink.h"
+#include "printing/RawSink.h"
 
-#include "CupsQueueSink.h"
-#include "DevicePathSink.h"
-#include "FileSink.h"
+#include "printing/CupsQueueSink.h"
+#include "printing/DevicePathSink.h"
+#include "printing/FileSink.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "ReadTextFile.h"
+#include "printing/ReadTextFile.h"
 
-#include "FileUtil.h"
-#include "HomeFolder.h"
-#include "TextFileCodec.h"
+#include "foundation/FileUtil.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/TextFileCodec.h"
 
 QString ReadTextFile(const HomeFolder& home, const QString& relativePath) {
     if (relativePath.trimmed().isEmpty())

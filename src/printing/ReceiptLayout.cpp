@@ -1,6 +1,6 @@
-#include "ReceiptLayout.h"
+#include "printing/ReceiptLayout.h"
 
-#include "SettingsStore.h"
+#include "foundation/SettingsStore.h"
 
 ReceiptLayout ReceiptLayout::load(SettingsStore& settings) {
     auto read = [&](const char* key) {

@@ -1,7 +1,7 @@
-#include "ReceiptLineFormat.h"
+#include "printing/ReceiptLineFormat.h"
 
-#include "LineWidth.h"
-#include "Money.h"
+#include "foundation/Money.h"
+#include "printing/LineWidth.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
-#include "LineRecord.h"
-#include "PrinterSlot.h"
-#include "ReceiptHead.h"
+#include "printing/PrinterSlot.h"
+#include "printing/ReceiptHead.h"
+#include "receipts/LineRecord.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "SendRawJob.h"
+#include "printing/SendRawJob.h"
 
-#include "RawSink.h"
+#include "printing/RawSink.h"
 
 bool SendRawJob(const QString& printerName, const QByteArray& document) {
     const std::unique_ptr<RawSink> sink = RawSink::forPrinter(printerName);

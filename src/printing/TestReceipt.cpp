@@ -1,14 +1,14 @@
-#include "TestReceipt.h"
+#include "printing/TestReceipt.h"
 
-#include "Clock.h"
-#include "Money.h"
-#include "PromptService.h"
-#include "RawDocument.h"
-#include "RawSink.h"
-#include "ReadTextFile.h"
-#include "ReceiptLayout.h"
-#include "Session.h"
-#include "SettingsStore.h"
+#include "foundation/Clock.h"
+#include "foundation/Money.h"
+#include "foundation/PromptService.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "printing/RawDocument.h"
+#include "printing/RawSink.h"
+#include "printing/ReadTextFile.h"
+#include "printing/ReceiptLayout.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "LineGroups.h"
+#include "receipts/LineGroups.h"
 
-#include "Sql.h"
+#include "foundation/Sql.h"
 
 #include <QSqlQuery>
 #include <QStringList>

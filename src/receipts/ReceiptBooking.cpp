@@ -1,14 +1,14 @@
-#include "ReceiptBooking.h"
+#include "receipts/ReceiptBooking.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "Money.h"
-#include "ProtocolLog.h"
-#include "Session.h"
-#include "SettingsCipher.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Money.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsCipher.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
 
 #include <QHash>
 #include <QRandomGenerator>

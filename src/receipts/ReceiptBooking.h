@@ -1,7 +1,7 @@
 #pragma once
-#include "BookingResult.h"
-#include "LineRecord.h"
-#include "SaleDetails.h"
+#include "receipts/BookingResult.h"
+#include "receipts/LineRecord.h"
+#include "receipts/SaleDetails.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
-#include "ReceiptOrders.h"
+#include "receipts/ReceiptOrders.h"
 
-#include "Clock.h"
-#include "DateFormats.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Sql.h"
 
 qint64 ReceiptOrders::start(const QSqlDatabase& db, const Clock& clock, const QString& operatorId,
                             int orderNumber) {

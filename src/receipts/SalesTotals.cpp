@@ -1,6 +1,6 @@
-#include "SalesTotals.h"
+#include "receipts/SalesTotals.h"
 
-#include "Money.h"
+#include "foundation/Money.h"
 
 #include <cmath>
 

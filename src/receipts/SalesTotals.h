@@ -1,5 +1,5 @@
 #pragma once
-#include "LineGroups.h"
+#include "receipts/LineGroups.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "TakingsOverview.h"
+#include "receipts/TakingsOverview.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "Money.h"
-#include "Session.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Money.h"
+#include "foundation/Session.h"
+#include "foundation/Sql.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ReportRow.h"
-#include "SalesTotals.h"
+#include "receipts/ReportRow.h"
+#include "receipts/SalesTotals.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "TseComponent.h"
+#include "receipts/TseComponent.h"
 
 QStringList TseComponent::objectIds() {
     return {QStringLiteral("asigntsecom.tse"), QStringLiteral("asigntsecom.Base64"),

@@ -1,11 +1,11 @@
-#include "XReport.h"
+#include "receipts/XReport.h"
 
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "Money.h"
-#include "Session.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Money.h"
+#include "foundation/Session.h"
+#include "foundation/Sql.h"
 
 #include <QSqlQuery>
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "BackupOnRegisterExit.h"
+#include "register/BackupOnRegisterExit.h"
 
-#include "Archive.h"
-#include "Database.h"
-#include "Session.h"
-#include "SettingsStore.h"
+#include "foundation/Archive.h"
+#include "foundation/Database.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
 
 #include <QFile>
 

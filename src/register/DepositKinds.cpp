@@ -1,7 +1,7 @@
-#include "DepositKinds.h"
+#include "register/DepositKinds.h"
 
-#include "Money.h"
-#include "Sql.h"
+#include "foundation/Money.h"
+#include "foundation/Sql.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "HistoryLinesModel.h"
+#include "register/HistoryLinesModel.h"
 
 int HistoryLinesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_lines.size());

@@ -1,6 +1,6 @@
-#include "KeypadEntry.h"
+#include "register/KeypadEntry.h"
 
-#include "Money.h"
+#include "foundation/Money.h"
 
 QString KeypadEntry::doubleZeroCaption() const {
     return m_commaMode ? QStringLiteral(",") : QStringLiteral("00");

@@ -1,7 +1,7 @@
-#include "LineListLoader.h"
+#include "register/LineListLoader.h"
 
-#include "Money.h"
-#include "Sql.h"
+#include "foundation/Money.h"
+#include "foundation/Sql.h"
 
 #include <QHash>
 #include <QSqlQuery>

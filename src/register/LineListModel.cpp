@@ -1,4 +1,4 @@
-#include "LineListModel.h"
+#include "register/LineListModel.h"
 
 LineListModel::LineListModel(QObject* parent)
     : QAbstractTableModel(parent), m_visible(visibleColumns(false)) {}

@@ -1,7 +1,7 @@
 #pragma once
-#include "LineRecord.h"
-#include "ReceiptHeadRecord.h"
-#include "ReceiptHistoryModel.h"
+#include "receipts/LineRecord.h"
+#include "register/ReceiptHeadRecord.h"
+#include "register/ReceiptHistoryModel.h"
 
 #include <QDate>
 #include <QString>

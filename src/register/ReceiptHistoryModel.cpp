@@ -1,4 +1,4 @@
-#include "ReceiptHistoryModel.h"
+#include "register/ReceiptHistoryModel.h"
 
 int ReceiptHistoryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());

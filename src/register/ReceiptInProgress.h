@@ -1,7 +1,7 @@
 #pragma once
-#include "KeypadEntry.h"
-#include "LineListModel.h"
-#include "LineRecord.h"
+#include "receipts/LineRecord.h"
+#include "register/KeypadEntry.h"
+#include "register/LineListModel.h"
 
 #include <QObject>
 #include <QString>

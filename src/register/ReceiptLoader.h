@@ -1,7 +1,7 @@
 #pragma once
-#include "LineRecord.h"
-#include "ReceiptHead.h"
-#include "ReceiptHeadRecord.h"
+#include "printing/ReceiptHead.h"
+#include "receipts/LineRecord.h"
+#include "register/ReceiptHeadRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "RegisterExit.h"
+#include "register/RegisterExit.h"
 
-#include "Database.h"
-#include "ProtocolLog.h"
-#include "Session.h"
-#include "TseComponent.h"
+#include "foundation/Database.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "receipts/TseComponent.h"
 
 BackupOnRegisterExit::Result RegisterExit::run(Session& session,
                                                const std::function<void()>& signOff) {

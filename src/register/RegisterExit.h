@@ -1,5 +1,5 @@
 #pragma once
-#include "BackupOnRegisterExit.h"
+#include "register/BackupOnRegisterExit.h"
 
 #include <functional>
 

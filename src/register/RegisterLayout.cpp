@@ -1,4 +1,4 @@
-#include "RegisterLayout.h"
+#include "register/RegisterLayout.h"
 
 #include <QtMath>
 

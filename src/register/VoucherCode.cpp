@@ -1,7 +1,7 @@
-#include "VoucherCode.h"
+#include "register/VoucherCode.h"
 
-#include "Money.h"
-#include "Sql.h"
+#include "foundation/Money.h"
+#include "foundation/Sql.h"
 
 QString VoucherCode::amountField(qint64 cents) {
     return QStringLiteral("%1").arg(cents, kAmountDigits, 10, QLatin1Char('0'));

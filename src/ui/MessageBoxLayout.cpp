@@ -1,4 +1,4 @@
-#include "MessageBoxLayout.h"
+#include "ui/MessageBoxLayout.h"
 
 #include <QtGlobal>
 

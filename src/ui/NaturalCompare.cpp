@@ -1,4 +1,4 @@
-#include "NaturalCompare.h"
+#include "ui/NaturalCompare.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "NaturalSortProxyModel.h"
+#include "ui/NaturalSortProxyModel.h"
 
 void NaturalSortProxyModel::setMode(int mode) {
     if (m_mode == mode)

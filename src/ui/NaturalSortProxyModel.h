@@ -1,5 +1,5 @@
 #pragma once
-#include "SortListByColumn.h"
+#include "ui/SortListByColumn.h"
 
 #include <QSortFilterProxyModel>
 

@@ -1,6 +1,6 @@
-#include "SortListByColumn.h"
+#include "ui/SortListByColumn.h"
 
-#include "NaturalCompare.h"
+#include "ui/NaturalCompare.h"
 
 #include <QLocale>
 #include <QStandardItemModel>

@@ -1,10 +1,10 @@
-#include "DateFormats.h"
-#include "FileUtil.h"
-#include "FirstStartData.h"
-#include "OperatorCode.h"
-#include "SettingsCipher.h"
-#include "Sql.h"
 #include "TestHome.h"
+#include "foundation/DateFormats.h"
+#include "foundation/FileUtil.h"
+#include "foundation/FirstStartData.h"
+#include "foundation/OperatorCode.h"
+#include "foundation/SettingsCipher.h"
+#include "foundation/Sql.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
-#include "HomeFolder.h"
-#include "IniDocument.h"
-#include "Schema.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/IniDocument.h"
+#include "foundation/Schema.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

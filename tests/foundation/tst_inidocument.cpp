@@ -1,5 +1,5 @@
-#include "FileUtil.h"
-#include "IniDocument.h"
+#include "foundation/FileUtil.h"
+#include "foundation/IniDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>

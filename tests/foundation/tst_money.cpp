@@ -1,5 +1,5 @@
-#include "Cp1252.h"
-#include "Money.h"
+#include "foundation/Cp1252.h"
+#include "foundation/Money.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "RegisterQueries.h"
-#include "Sql.h"
 #include "TestHome.h"
+#include "foundation/RegisterQueries.h"
+#include "foundation/Sql.h"
 
 #include <QTest>
 

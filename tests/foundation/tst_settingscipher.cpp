@@ -1,5 +1,5 @@
-#include "ConfigDefaults.h"
-#include "SettingsCipher.h"
+#include "foundation/ConfigDefaults.h"
+#include "foundation/SettingsCipher.h"
 
 #include <QRegularExpression>
 #include <QTest>

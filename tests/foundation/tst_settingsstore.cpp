@@ -1,9 +1,9 @@
-#include "ConfigDefaults.h"
-#include "Cp1252.h"
-#include "FileUtil.h"
-#include "SettingsCipher.h"
-#include "SettingsStore.h"
-#include "ShippedFiles.h"
+#include "foundation/ConfigDefaults.h"
+#include "foundation/Cp1252.h"
+#include "foundation/FileUtil.h"
+#include "foundation/SettingsCipher.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/ShippedFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "FileUtil.h"
-#include "Sql.h"
 #include "TestHome.h"
-#include "UpdateRunner.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Sql.h"
+#include "foundation/UpdateRunner.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "DateFormats.h"
-#include "OfficeWindow.h"
 #include "OffscreenScreens.h"
-#include "Sql.h"
 #include "StoredReceipts.h"
-#include "TakingsOverviewWindow.h"
 #include "TestHome.h"
-#include "TseComponent.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Sql.h"
+#include "office/windows/OfficeWindow.h"
+#include "office/windows/TakingsOverviewWindow.h"
+#include "receipts/TseComponent.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,5 +1,5 @@
 #pragma once
-#include "LineRecord.h"
+#include "receipts/LineRecord.h"
 
 // A row of the register's line list as the receipt tests need it.
 inline LineRecord receiptRow(const QString& name, const QString& quantity, const QString& price,

@@ -1,8 +1,8 @@
-#include "FileUtil.h"
-#include "RawSink.h"
-#include "ReceiptPrinter.h"
-#include "SendRawJob.h"
 #include "TestHome.h"
+#include "foundation/FileUtil.h"
+#include "printing/RawSink.h"
+#include "printing/ReceiptPrinter.h"
+#include "printing/SendRawJob.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

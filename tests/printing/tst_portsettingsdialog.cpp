@@ -1,7 +1,7 @@
-#include "FileUtil.h"
-#include "PrinterProfiles.h"
-#include "PrinterSettingsDialog.h"
 #include "TestHome.h"
+#include "foundation/FileUtil.h"
+#include "printing/PrinterProfiles.h"
+#include "printing/windows/PrinterSettingsDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "CashDrawer.h"
-#include "CodeTablePrint.h"
-#include "FileUtil.h"
-#include "PrinterProfiles.h"
-#include "PrinterSettingsEditor.h"
 #include "TestHome.h"
-#include "TestReceipt.h"
+#include "foundation/FileUtil.h"
+#include "printing/CashDrawer.h"
+#include "printing/CodeTablePrint.h"
+#include "printing/PrinterProfiles.h"
+#include "printing/PrinterSettingsEditor.h"
+#include "printing/TestReceipt.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "CharSubstitutions.h"
-#include "CodesToBytes.h"
-#include "PrinterSlot.h"
-#include "RawDocument.h"
-#include "ReadTextFile.h"
 #include "TestHome.h"
+#include "printing/CharSubstitutions.h"
+#include "printing/CodesToBytes.h"
+#include "printing/PrinterSlot.h"
+#include "printing/RawDocument.h"
+#include "printing/ReadTextFile.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "ReceiptLineFormat.h"
 #include "ReceiptTestRow.h"
+#include "printing/ReceiptLineFormat.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "FileUtil.h"
-#include "ReceiptPrinter.h"
 #include "ReceiptTestRow.h"
 #include "TestHome.h"
+#include "foundation/FileUtil.h"
+#include "printing/ReceiptPrinter.h"
 
 #include <QFile>
 #include <QTest>
@@ -178,8 +178,8 @@ private slots:
         QVERIFY(!printed.contains("\x1dk"));
         QVERIFY(printed.contains("TRAININGSBON - KEIN GUTSCHEIN\nNicht auszahlen!\n"));
         QFile::remove(till.out);
-        ReceiptPrinter(till.t.session).ReprintReceipt(h, {receiptRow("Kiste", "1", "1,50", "1,50")},
-                                                      1);
+        ReceiptPrinter(till.t.session)
+            .ReprintReceipt(h, {receiptRow("Kiste", "1", "1,50", "1,50")}, 1);
         QVERIFY(!till.printed().contains("\x1dk"));
         QVERIFY(till.printed().contains("KEIN GUTSCHEIN"));
         const QByteArray dashes(42, '-');

@@ -1,7 +1,7 @@
-#include "ReportPrinter.h"
-#include "Session.h"
-#include "Sql.h"
 #include "TestHome.h"
+#include "foundation/Session.h"
+#include "foundation/Sql.h"
+#include "printing/ReportPrinter.h"
 
 #include <QFile>
 #include <QTest>

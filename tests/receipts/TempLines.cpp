@@ -1,8 +1,8 @@
 #include "TempLines.h"
 
-#include "DateFormats.h"
-#include "Money.h"
-#include "Sql.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Money.h"
+#include "foundation/Sql.h"
 
 #include <QSqlQuery>
 

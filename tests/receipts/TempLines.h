@@ -1,5 +1,5 @@
 #pragma once
-#include "LineRecord.h"
+#include "receipts/LineRecord.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -9,15 +9,15 @@
 // first. Line names carry "#k/n @order", so a check can see whether a receipt is whole and
 // whether one receipt in progress was stored twice. --count 0 books until the process is
 // killed. Prints "booked <number>" for each receipt; exit code 0 on success.
-#include "Clock.h"
-#include "Database.h"
-#include "DateFormats.h"
-#include "ProtocolLog.h"
-#include "ReceiptBooking.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
 #include "TempLines.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DateFormats.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
+#include "receipts/ReceiptBooking.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // database, and a register killed at random moments while it books.
 #include "TestHome.h"
 
-#include "Money.h"
+#include "foundation/Money.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "ReceiptBooking.h"
-#include "Schema.h"
-#include "SettingsCipher.h"
 #include "TempLines.h"
 #include "TestHome.h"
+#include "foundation/Schema.h"
+#include "foundation/SettingsCipher.h"
+#include "receipts/ReceiptBooking.h"
 
 #include <QSqlQuery>
 #include <QTest>

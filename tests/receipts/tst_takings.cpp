@@ -1,8 +1,8 @@
-#include "Sql.h"
 #include "StoredReceipts.h"
-#include "TakingsOverview.h"
 #include "TestHome.h"
-#include "XReport.h"
+#include "foundation/Sql.h"
+#include "receipts/TakingsOverview.h"
+#include "receipts/XReport.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "LineRecord.h"
-#include "OperatorCode.h"
-#include "ReceiptInProgress.h"
-#include "RegisterWindow.h"
-#include "Sql.h"
 #include "TestHome.h"
+#include "foundation/OperatorCode.h"
+#include "foundation/Sql.h"
+#include "receipts/LineRecord.h"
+#include "register/ReceiptInProgress.h"
+#include "register/windows/RegisterWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

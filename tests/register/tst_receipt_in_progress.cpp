@@ -1,13 +1,13 @@
-#include "KeypadEntry.h"
-#include "LineListLoader.h"
-#include "LineListModel.h"
-#include "ReceiptInProgress.h"
-#include "ReceiptOrders.h"
 #include "TestHome.h"
+#include "receipts/ReceiptOrders.h"
+#include "register/KeypadEntry.h"
+#include "register/LineListLoader.h"
+#include "register/LineListModel.h"
+#include "register/ReceiptInProgress.h"
 
 #include <QAbstractItemModelTester>
-#include <QSqlQuery>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {

@@ -1,12 +1,12 @@
-#include "Money.h"
-#include "OperatorCode.h"
-#include "ReceiptBooking.h"
-#include "ReceiptCompletion.h"
-#include "ReceiptHistoryWindow.h"
-#include "ReceiptInProgress.h"
 #include "RegisterTill.h"
-#include "RegisterWindow.h"
 #include "TestHome.h"
+#include "foundation/Money.h"
+#include "foundation/OperatorCode.h"
+#include "receipts/ReceiptBooking.h"
+#include "register/ReceiptCompletion.h"
+#include "register/ReceiptInProgress.h"
+#include "register/windows/ReceiptHistoryWindow.h"
+#include "register/windows/RegisterWindow.h"
 
 #include <QApplication>
 #include <QFile>

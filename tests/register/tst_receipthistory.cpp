@@ -1,7 +1,7 @@
-#include "ReceiptHistory.h"
-#include "ReceiptLoader.h"
 #include "TestHome.h"
-#include "VoucherCode.h"
+#include "register/ReceiptHistory.h"
+#include "register/ReceiptLoader.h"
+#include "register/VoucherCode.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "ReceiptHistoryWindow.h"
 #include "TestHome.h"
+#include "register/windows/ReceiptHistoryWindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,8 +1,8 @@
-#include "Archive.h"
-#include "BackupOnRegisterExit.h"
-#include "RegisterExit.h"
 #include "TestHome.h"
-#include "TseComponent.h"
+#include "foundation/Archive.h"
+#include "receipts/TseComponent.h"
+#include "register/BackupOnRegisterExit.h"
+#include "register/RegisterExit.h"
 
 #include <QFile>
 #include <QProcess>

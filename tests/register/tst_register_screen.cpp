@@ -1,10 +1,10 @@
 // The register on real screen sizes: the offscreen platform is given an 800 x 600 screen and a
 // 1920 x 1080 screen, and the register is opened on each.
 #include "OffscreenScreens.h"
-#include "ReceiptHistoryWindow.h"
 #include "RegisterTill.h"
-#include "RegisterWindow.h"
 #include "TestHome.h"
+#include "register/windows/ReceiptHistoryWindow.h"
+#include "register/windows/RegisterWindow.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "AppNavigator.h"
-#include "LineListModel.h"
-#include "ReceiptInProgress.h"
 #include "RegisterTill.h"
-#include "RegisterWindow.h"
-#include "RegisterWiring.h"
-#include "SignOn.h"
 #include "StoredReceipts.h"
 #include "TestHome.h"
-#include "XReportPanel.h"
+#include "register/LineListModel.h"
+#include "register/ReceiptInProgress.h"
+#include "register/windows/RegisterWindow.h"
+#include "register/windows/RegisterWiring.h"
+#include "register/windows/XReportPanel.h"
+#include "signon/SignOn.h"
+#include "signon/windows/AppNavigator.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "VoucherCode.h"
+#include "register/VoucherCode.h"
 
 #include <QTest>
 

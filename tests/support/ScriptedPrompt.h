@@ -1,5 +1,5 @@
 #pragma once
-#include "PromptService.h"
+#include "foundation/PromptService.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,7 +1,7 @@
 #include "StoredReceipts.h"
 
-#include "DateFormats.h"
-#include "Sql.h"
+#include "foundation/DateFormats.h"
+#include "foundation/Sql.h"
 
 qint64 StoredReceipts::addReceipt(const Head& h) {
     ++m_number;

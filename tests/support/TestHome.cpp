@@ -1,6 +1,6 @@
 #include "TestHome.h"
 
-#include "ShippedFiles.h"
+#include "foundation/ShippedFiles.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

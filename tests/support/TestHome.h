@@ -1,12 +1,12 @@
 #pragma once
-#include "Clock.h"
-#include "Database.h"
-#include "HomeFolder.h"
-#include "ProtocolLog.h"
 #include "ScriptedPrompt.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/ProtocolLog.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "MessageBoxLayout.h"
-#include "NaturalCompare.h"
-#include "NaturalSortProxyModel.h"
-#include "SortListByColumn.h"
+#include "ui/MessageBoxLayout.h"
+#include "ui/NaturalCompare.h"
+#include "ui/NaturalSortProxyModel.h"
+#include "ui/SortListByColumn.h"
 
 #include <QStandardItemModel>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "MsgCstm.h"
-#include "WidgetPromptService.h"
+#include "ui/windows/MsgCstm.h"
+#include "ui/windows/WidgetPromptService.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "InformationWindow.h"
+#include "office/windows/InformationWindow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
-#include "OfficeWindow.h"
+#include "office/windows/OfficeWindow.h"
 
-#include "InformationWindow.h"
-#include "Session.h"
-#include "TakingsOverviewWindow.h"
+#include "foundation/Session.h"
+#include "office/windows/InformationWindow.h"
+#include "office/windows/TakingsOverviewWindow.h"
 
 #include <QAction>
 #include <QApplication>

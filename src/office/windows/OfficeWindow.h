@@ -1,5 +1,5 @@
 #pragma once
-#include "OfficeShell.h"
+#include "office/OfficeShell.h"
 
 #include <QHash>
 #include <QMainWindow>

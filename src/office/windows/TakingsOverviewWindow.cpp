@@ -1,10 +1,10 @@
-#include "TakingsOverviewWindow.h"
+#include "office/windows/TakingsOverviewWindow.h"
 
-#include "Clock.h"
-#include "ReportListWidget.h"
-#include "ReportPrinter.h"
-#include "Session.h"
-#include "SettingsStore.h"
+#include "foundation/Clock.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "printing/ReportPrinter.h"
+#include "printing/windows/ReportListWidget.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "TakingsOverview.h"
+#include "receipts/TakingsOverview.h"
 
 #include <QWidget>
 

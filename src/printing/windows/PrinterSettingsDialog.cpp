@@ -1,6 +1,6 @@
-#include "PrinterSettingsDialog.h"
+#include "printing/windows/PrinterSettingsDialog.h"
 
-#include "SingleLineFields.h"
+#include "ui/windows/SingleLineFields.h"
 
 #include <QComboBox>
 #include <QFormLayout>

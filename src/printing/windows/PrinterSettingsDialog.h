@@ -1,5 +1,5 @@
 #pragma once
-#include "PrinterSettingsEditor.h"
+#include "printing/PrinterSettingsEditor.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ReportListWidget.h"
+#include "printing/windows/ReportListWidget.h"
 
 #include <QHeaderView>
 #include <algorithm>

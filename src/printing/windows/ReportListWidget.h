@@ -1,5 +1,5 @@
 #pragma once
-#include "ReportRow.h"
+#include "receipts/ReportRow.h"
 
 #include <QTreeWidget>
 

@@ -1,7 +1,7 @@
-#include "ReceiptHistoryWindow.h"
+#include "register/windows/ReceiptHistoryWindow.h"
 
-#include "Clock.h"
-#include "Session.h"
+#include "foundation/Clock.h"
+#include "foundation/Session.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #pragma once
-#include "HistoryLinesModel.h"
-#include "ReceiptHistory.h"
+#include "register/HistoryLinesModel.h"
+#include "register/ReceiptHistory.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "RegisterDisplays.h"
+#include "register/windows/RegisterDisplays.h"
 
-#include "CustomerDisplay.h"
-#include "CustomerWindow.h"
-#include "ReceiptInProgress.h"
-#include "RegisterWindow.h"
-#include "Session.h"
+#include "customerdisplay/CustomerDisplay.h"
+#include "customerdisplay/windows/CustomerWindow.h"
+#include "foundation/Session.h"
+#include "register/ReceiptInProgress.h"
+#include "register/windows/RegisterWindow.h"
 
 #include <memory>
 

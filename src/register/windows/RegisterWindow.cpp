@@ -1,21 +1,21 @@
-#include "RegisterWindow.h"
+#include "register/windows/RegisterWindow.h"
 
-#include "Database.h"
-#include "DepositKinds.h"
-#include "FileUtil.h"
-#include "LineListModel.h"
-#include "Money.h"
-#include "ProgramVersion.h"
-#include "PromptService.h"
-#include "ReceiptCompletion.h"
-#include "ReceiptHistoryWindow.h"
-#include "ReceiptInProgress.h"
-#include "RegisterExit.h"
-#include "RegisterQueries.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
-#include "XReportPanel.h"
+#include "foundation/Database.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Money.h"
+#include "foundation/ProgramVersion.h"
+#include "foundation/PromptService.h"
+#include "foundation/RegisterQueries.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
+#include "register/DepositKinds.h"
+#include "register/LineListModel.h"
+#include "register/ReceiptCompletion.h"
+#include "register/ReceiptInProgress.h"
+#include "register/RegisterExit.h"
+#include "register/windows/ReceiptHistoryWindow.h"
+#include "register/windows/XReportPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +28,6 @@
 #include <QScreen>
 #include <QTableView>
 #include <QWindow>
-
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");

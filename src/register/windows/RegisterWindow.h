@@ -1,5 +1,5 @@
 #pragma once
-#include "RegisterLayout.h"
+#include "register/RegisterLayout.h"
 
 #include <QList>
 #include <QPointer>

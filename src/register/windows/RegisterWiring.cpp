@@ -1,9 +1,9 @@
-#include "RegisterWiring.h"
+#include "register/windows/RegisterWiring.h"
 
-#include "AppNavigator.h"
-#include "RegisterDisplays.h"
-#include "RegisterWindow.h"
-#include "SignOn.h"
+#include "register/windows/RegisterDisplays.h"
+#include "register/windows/RegisterWindow.h"
+#include "signon/SignOn.h"
+#include "signon/windows/AppNavigator.h"
 
 QWidget* RegisterWiring::createRegister(Session& session, AppNavigator& navigator) {
     auto* w = new RegisterWindow(session);

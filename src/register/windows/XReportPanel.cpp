@@ -1,11 +1,11 @@
-#include "XReportPanel.h"
+#include "register/windows/XReportPanel.h"
 
-#include "Database.h"
-#include "ReportListWidget.h"
-#include "ReportPrinter.h"
-#include "Session.h"
-#include "SettingsStore.h"
-#include "Sql.h"
+#include "foundation/Database.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Sql.h"
+#include "printing/ReportPrinter.h"
+#include "printing/windows/ReportListWidget.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

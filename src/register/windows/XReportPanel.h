@@ -1,5 +1,5 @@
 #pragma once
-#include "XReport.h"
+#include "receipts/XReport.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
-#include "MsgCstm.h"
+#include "ui/windows/MsgCstm.h"
 
-#include "MessageBoxLayout.h"
+#include "ui/MessageBoxLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>

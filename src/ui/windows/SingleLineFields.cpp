@@ -1,4 +1,4 @@
-#include "SingleLineFields.h"
+#include "ui/windows/SingleLineFields.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "WidgetPromptService.h"
+#include "ui/windows/WidgetPromptService.h"
 
-#include "MsgCstm.h"
+#include "ui/windows/MsgCstm.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
 #pragma once
-#include "PromptService.h"
+#include "foundation/PromptService.h"
 
 // The program's prompt service: questions and messages in the large message box, file names
 // through the standard file dialogs.

@@ -1,0 +1,418 @@
+#include "signon/windows/LoginWindow.h"
+
+#include "foundation/Database.h"
+#include "foundation/Session.h"
+#include "signon/LoginKeypad.h"
+#include "signon/SignOnLockout.h"
+#include "signon/windows/TipsWindow.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+// Designed sizes in twips.
+constexpr double kCompactWidth = 7575;
+constexpr double kCompactHeight = 4680;
+constexpr double kFullWidth = 10125;
+constexpr double kFullHeight = 6885;
+
+// The code box shows a "*" for every character (a style sheet on the window would hide the
+// style-sheet way of saying so).
+class StarPasswordStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+const char* kKeyStyle = "QPushButton { background: #f4f6fa; color: #1b2a41; border: 1px solid "
+                        "#8a97ab; border-radius: 6px; font-size: 20pt; font-weight: bold; }"
+                        "QPushButton:pressed { background: #c9d6ea; }"
+                        "QPushButton:checked { background: #1b2a41; color: white; }";
+} // namespace
+
+LoginWindow::LoginWindow(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session), m_signOn(session) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral(" Tarvel Leergut ::: Login"));
+    setAccessibleName(QStringLiteral("Login"));
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#frmLogin { background: #dfe4ec; border: 2px solid #1b2a41; }"));
+
+    // Larger than designed on screens that have the room, so the keys suit fingers.
+    if (const QScreen* scr = QGuiApplication::primaryScreen()) {
+        const double fullPx = kFullHeight * scr->logicalDotsPerInchY() / 1440.0;
+        m_scale = qBound(1.0, scr->availableGeometry().height() * 0.8 / fullPx, 1.5);
+    }
+
+    QFont base = font();
+    base.setPointSizeF(14);
+    setFont(base);
+
+    // Title bar of the borderless window.
+    auto* title = new QLabel(windowTitle(), this);
+    title->setObjectName(QStringLiteral("lblTitel"));
+    title->setStyleSheet(QStringLiteral("background: #1b2a41; color: white; font-weight: bold; "
+                                        "font-size: 14pt; padding: 6px 10px;"));
+    auto* info =
+        makeButton(QStringLiteral("cmdInfo"), QStringLiteral("i"), QStringLiteral("Information"));
+    info->setToolTip(QStringLiteral("Information"));
+    info->setFixedSize(px(540), px(450));
+    connect(info, &QPushButton::clicked, this, &LoginWindow::showTips);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(0);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(info);
+
+    auto* label = new QLabel(QStringLiteral("Passwort:"), this);
+    label->setObjectName(QStringLiteral("lblPasswort"));
+    QFont lf = base;
+    lf.setBold(true);
+    label->setFont(lf);
+    label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1b2a41;"));
+
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("txtPasswort"));
+    m_code->setAccessibleName(QStringLiteral("Passwort"));
+    m_code->setAlignment(Qt::AlignCenter);
+    m_code->setMaxLength(256);
+    QFont cf = base;
+    cf.setPointSizeF(24);
+    cf.setBold(true);
+    m_code->setFont(cf);
+    auto* star = new StarPasswordStyle;
+    star->setParent(m_code);
+    m_code->setStyle(star);
+    m_code->setStyleSheet(QStringLiteral("QLineEdit { font-size: 26pt; font-weight: bold; "
+                                         "background: white; border: 2px solid #1b2a41; "
+                                         "border-radius: 4px; padding: 2px; }"));
+    m_code->setEchoMode(QLineEdit::Password);
+    m_code->setMinimumHeight(px(700));
+    label->setBuddy(m_code);
+    // Enter is handled once, by the window: the code box passes the key on to it.
+
+    m_errorPicture = new QLabel(this);
+    m_errorPicture->setObjectName(QStringLiteral("pbError"));
+    m_errorPicture->setAccessibleName(QStringLiteral("Fehler"));
+    const int iconSide = px(420);
+    m_errorPicture->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(iconSide, iconSide));
+    m_errorText = new QLabel(SignOn::wrongCodeText(), this);
+    m_errorText->setObjectName(QStringLiteral("lblFehler"));
+    m_errorText->setAccessibleName(SignOn::wrongCodeText());
+    m_errorText->setStyleSheet(
+        QStringLiteral("color: #b00020; font-weight: bold; font-size: 16pt;"));
+    auto* errorRow = new QHBoxLayout;
+    errorRow->addStretch();
+    errorRow->addWidget(m_errorPicture);
+    errorRow->addWidget(m_errorText);
+    errorRow->addStretch();
+    // Keeps its room while hidden, so the window does not jump.
+    for (QWidget* w : {static_cast<QWidget*>(m_errorPicture), static_cast<QWidget*>(m_errorText)}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
+
+    // Numeric block with clear.
+    auto* digits = new QGridLayout;
+    digits->setSpacing(px(75));
+    const char* digitRows[4][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            digits->addWidget(makeKey(QString::fromLatin1(digitRows[r][c])), r, c);
+    auto* clear =
+        makeButton(QStringLiteral("cmdClear"), QStringLiteral("C"), QStringLiteral("löschen"));
+    clear->setToolTip(QStringLiteral("löschen"));
+    clear->setStyleSheet(QString::fromLatin1(kKeyStyle) +
+                         QStringLiteral("QPushButton { color: #b00020; font-weight: bold; }"));
+    connect(clear, &QPushButton::clicked, this, &LoginWindow::clearCode);
+    digits->addWidget(clear, 3, 0);
+    digits->addWidget(makeKey(QStringLiteral("0")), 3, 1, 1, 2);
+
+    // Letters, umlauts, blank and arithmetic keys: only in the full size.
+    m_letters = new QWidget(this);
+    m_letters->setObjectName(QStringLiteral("fraTastatur"));
+    auto* letters = new QGridLayout(m_letters);
+    letters->setContentsMargins(0, 0, 0, 0);
+    letters->setSpacing(px(75));
+    const QStringList rows[3] = {
+        QStringList{"q", "w", "e", "r", "t", "z", "u", "i", "o", "p", "ü"},
+        QStringList{"a", "s", "d", "f", "g", "h", "j", "k", "l", "ö", "ä"},
+        QStringList{"y", "x", "c", "v", "b", "n", "m", "ß", "+", "−", "×"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            letters->addWidget(makeKey(rows[r][c]), r, c);
+    m_shiftKey = makeButton(QStringLiteral("cmdShift"), QStringLiteral("⇧"),
+                            QStringLiteral("Umschalttaste"));
+    m_shiftKey->setCheckable(true);
+    m_shiftKey->setToolTip(QStringLiteral("Umschalttaste"));
+    connect(m_shiftKey, &QPushButton::toggled, this, &LoginWindow::setShift);
+    letters->addWidget(m_shiftKey, 3, 0, 1, 2);
+    QPushButton* space = makeKey(QStringLiteral(" "));
+    space->setText(QString());
+    letters->addWidget(space, 3, 2, 1, 8);
+    letters->addWidget(makeKey(QStringLiteral("÷")), 3, 10);
+
+    // Action buttons.
+    auto* signOn = makeButton(QStringLiteral("cmdAnmelden"), QStringLiteral("anmelden"),
+                              QStringLiteral("anmelden"));
+    signOn->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1f7a3a; color: white; font-weight: bold; border-radius: "
+        "6px; font-size: 17pt; } QPushButton:pressed { background: #145128; }"));
+    connect(signOn, &QPushButton::clicked, this, &LoginWindow::submit);
+    auto* cancel = makeButton(QStringLiteral("cmdAbbrechen"), QStringLiteral("abbrechen"),
+                              QStringLiteral("abbrechen"));
+    cancel->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #6b778a; color: white; font-weight: bold; border-radius: "
+        "6px; font-size: 17pt; } QPushButton:pressed { background: #5d6b80; }"));
+    connect(cancel, &QPushButton::clicked, this, &LoginWindow::quit);
+    m_toggle = makeButton(QStringLiteral("cmdTastatur"), QStringLiteral("Tastatur"),
+                          QStringLiteral("Tastatur"));
+    m_toggle->setCheckable(true);
+    connect(m_toggle, &QPushButton::toggled, this, &LoginWindow::setFullSize);
+    auto* actions = new QVBoxLayout;
+    actions->setSpacing(px(90));
+    for (QPushButton* b : {signOn, cancel, m_toggle}) {
+        b->setMinimumHeight(px(640));
+        actions->addWidget(b);
+    }
+    actions->addStretch();
+
+    auto* keypadRow = new QHBoxLayout;
+    keypadRow->setSpacing(px(180));
+    keypadRow->addLayout(digits, 3);
+    keypadRow->addLayout(actions, 2);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(px(240), px(120), px(240), px(180));
+    body->setSpacing(px(90));
+    body->addWidget(label);
+    body->addWidget(m_code);
+    body->addLayout(errorRow);
+    body->addLayout(keypadRow, 1);
+    body->addWidget(m_letters, 1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(0);
+    outer->addLayout(titleRow);
+    outer->addLayout(body, 1);
+
+    showError(false);
+    setFullSize(false);
+    m_code->setFocus();
+}
+
+LoginWindow::~LoginWindow() {
+    if (m_tips)
+        m_tips->deleteLater();
+}
+
+int LoginWindow::px(double twips) const {
+    const double dpi = qMax(72, logicalDpiY());
+    return qRound(twips * dpi / 1440.0 * m_scale);
+}
+
+QPushButton* LoginWindow::makeButton(const QString& name, const QString& caption,
+                                     const QString& access) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAccessibleName(access);
+    // Touch keys never take the focus: it stays in the code box.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setStyleSheet(QString::fromLatin1(kKeyStyle));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    b->setMinimumSize(px(480), px(420));
+    return b;
+}
+
+QPushButton* LoginWindow::makeKey(const QString& base) {
+    auto* b = makeButton(LoginKeypad::objectName(base), LoginKeypad::keyText(base, false),
+                         LoginKeypad::accessibleName(base, false));
+    if (base == QStringLiteral("−") || base == QStringLiteral("×") || base == QStringLiteral("÷") ||
+        base == QStringLiteral("+"))
+        b->setText(base);
+    if (base == QStringLiteral(" "))
+        b->setToolTip(QStringLiteral("Leertaste"));
+    connect(b, &QPushButton::clicked, this, [this, base] { typeKey(base); });
+    m_keys.append({b, base});
+    return b;
+}
+
+void LoginWindow::updateKeyCaptions() {
+    for (const auto& [button, base] : m_keys) {
+        if (base.size() == 1 && base.at(0).isLetter() && base != QStringLiteral("ß")) {
+            button->setText(LoginKeypad::keyText(base, m_shift));
+            button->setAccessibleName(LoginKeypad::accessibleName(base, m_shift));
+        }
+    }
+}
+
+void LoginWindow::typeKey(const QString& base) {
+    m_code->setText(m_code->text() + LoginKeypad::keyText(base, m_shift));
+    m_code->setFocus();
+}
+
+void LoginWindow::setShift(bool down) {
+    m_shift = down;
+    if (m_shiftKey->isChecked() != down)
+        m_shiftKey->setChecked(down);
+    updateKeyCaptions();
+    m_code->setFocus();
+}
+
+void LoginWindow::clearCode() {
+    m_code->clear();
+    showError(false);
+    m_code->setFocus();
+}
+
+QString LoginWindow::code() const {
+    return m_code->text();
+}
+
+TipsWindow* LoginWindow::tipsWindow() const {
+    return m_tips;
+}
+
+bool LoginWindow::errorShown() const {
+    return !m_errorText->isHidden();
+}
+
+void LoginWindow::showError(bool shown) {
+    m_errorPicture->setVisible(shown);
+    m_errorText->setVisible(shown);
+}
+
+void LoginWindow::setFullSize(bool full) {
+    m_full = full;
+    if (m_toggle->isChecked() != full)
+        m_toggle->setChecked(full);
+    m_letters->setVisible(full);
+    setFixedSize(px(full ? kFullWidth : kCompactWidth), px(full ? kFullHeight : kCompactHeight));
+    placeOnScreen();
+    m_code->setFocus();
+}
+
+void LoginWindow::placeOnScreen() {
+    const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!scr)
+        return;
+    const QRect avail = scr->availableGeometry();
+    move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
+}
+
+void LoginWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeOnScreen();
+    activateWindow();
+    m_code->setFocus();
+}
+
+void LoginWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LoginWindow::submit() {
+    const SignOn::Result r = m_signOn.signOn(m_code->text());
+    switch (r.outcome) {
+    case SignOn::Outcome::Nothing:
+        break;
+    case SignOn::Outcome::WrongCode:
+        showError(true);
+        break;
+    case SignOn::Outcome::WrongCodeCleared:
+        showError(true);
+        m_code->clear();
+        break;
+    case SignOn::Outcome::Failed:
+        break;
+    case SignOn::Outcome::LockedOut:
+        showError(true);
+        break;
+    case SignOn::Outcome::SignedOn:
+        showError(false);
+        m_code->clear();
+        if (m_tips)
+            m_tips->close();
+        emit signedOn(r.route);
+        return;
+    }
+    if (r.waitSeconds > 0)
+        updateCountdown();
+    m_code->setFocus();
+}
+
+QString LoginWindow::errorText() const {
+    return m_errorText->text();
+}
+
+void LoginWindow::updateCountdown() {
+    const int left = m_signOn.lockout().secondsLeft();
+    if (left <= 0) {
+        if (m_countdown)
+            m_countdown->stop();
+        m_errorText->setText(SignOn::wrongCodeText());
+        return;
+    }
+    m_errorText->setText(SignOnLockout::countdownText(left));
+    if (!m_countdown) {
+        m_countdown = new QTimer(this);
+        m_countdown->setInterval(1000);
+        connect(m_countdown, &QTimer::timeout, this, &LoginWindow::updateCountdown);
+    }
+    m_countdown->start();
+}
+
+void LoginWindow::quit() {
+    m_signOn.quit();
+    if (m_tips)
+        m_tips->close();
+    emit quitRequested();
+}
+
+void LoginWindow::showTips() {
+    if (!m_tips) {
+        const bool open = m_session.database && m_session.database->isMainOpen();
+        m_tips = new TipsWindow(open ? SignOn::unchangedFirstStartCodes(m_session.database->main())
+                                     : QList<SignOn::FirstStartCode>(),
+                                this);
+    }
+    m_tips->adjustSize();
+    // Where the compact login would be centred, moved 1800 twips up and 1500 twips right.
+    const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (scr) {
+        const QRect avail = scr->availableGeometry();
+        const int w = px(kCompactWidth);
+        const int h = px(kCompactHeight);
+        const QPoint centred(avail.x() + (avail.width() - w) / 2,
+                             avail.y() + (avail.height() - h) / 2);
+        QPoint pos = centred + QPoint(px(1500), -px(1800));
+        pos.setX(qBound(avail.left(), pos.x(), avail.right() - m_tips->width()));
+        pos.setY(qBound(avail.top(), pos.y(), avail.bottom() - m_tips->height()));
+        m_tips->move(pos);
+    }
+    m_tips->show();
+    m_tips->raise();
+}
