@@ -2,6 +2,7 @@
 
 #include "customerdisplay/CustomerScreen.h"
 #include "foundation/SettingsStore.h"
+#include "ui/TextFit.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -152,12 +153,8 @@ void CustomerWindow::applyLayout(const CustomerWindowLayout& layout) {
     // "Gesamt: " and its 20 places always fit on one line of the label.
     QFont totalFont = m_total->font();
     totalFont.setBold(true);
-    int pixels = qMax(14, h / 20);
-    const QString widest(28, QLatin1Char('0'));
-    for (totalFont.setPixelSize(pixels);
-         pixels > 8 && QFontMetrics(totalFont).horizontalAdvance(widest) > right.width();
-         totalFont.setPixelSize(--pixels)) {
-    }
+    totalFont.setPixelSize(qMax(14, h / 20));
+    totalFont = TextFit::fittingFont(totalFont, QString(28, QLatin1Char('0')), right.width(), 8);
     m_total->setFont(totalFont);
     m_total->setGeometry(right.x(), right.y(), right.width(), right.height() * 6 / 10);
     QFont changeFont = totalFont;

@@ -2,6 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Session.h"
+#include "ui/Twips.h"
+#include "ui/WindowsColour.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -20,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Widths are given in twips (1/1440 inch); at 96 dpi 15 twips make a pixel.
-int px(int twips) {
-    return twips / 15;
-}
-
 // The window is used with a finger on the register's touch screen.
 constexpr int kTouchHeight = 48;
 constexpr int kRowHeight = 40;
@@ -85,9 +82,7 @@ QFrame* area(const QString& name, QWidget* parent) {
 } // namespace
 
 QColor ReceiptHistoryWindow::markColor() {
-    // 12632319 = &HC0C0FF: blue C0, green C0, red FF.
-    const int v = 12632319;
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return WindowsColour::fromNumber(12632319);
 }
 
 ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
@@ -291,8 +286,10 @@ void ReceiptHistoryWindow::fitToScale(double scale) {
     }
 
     const QFontMetrics fm(f);
-    auto fitting = [&](int twips, const char* widest) {
-        return qMax(sc(px(twips)), fm.horizontalAdvance(QLatin1String(widest)) + sc(16));
+    // Designed column widths (in twips), wider where the type has grown.
+    const Twips twips = Twips::of(*this, scale);
+    auto fitting = [&](int designed, const char* widest) {
+        return qMax(twips.toPixels(designed), fm.horizontalAdvance(QLatin1String(widest)) + sc(16));
     };
     const int numberWidth = fitting(1050, "000000");
     const int dateWidth = fitting(1125, "00.00.0000");
@@ -309,7 +306,7 @@ void ReceiptHistoryWindow::fitToScale(double scale) {
     const int priceWidth = fitting(900, "000,00");
     m_lineList->setColumnWidth(LineRecord::Quantity, quantityWidth);
     m_lineList->setColumnWidth(LineRecord::LineTotal, priceWidth);
-    m_lineList->setMinimumWidth(sc(px(2400)) + quantityWidth + priceWidth + sc(24));
+    m_lineList->setMinimumWidth(twips.toPixels(2400) + quantityWidth + priceWidth + sc(24));
     m_lineList->verticalHeader()->setDefaultSectionSize(fm.height() + sc(12));
 
     // Days and the month buttons a finger can hit.

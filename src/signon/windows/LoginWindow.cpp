@@ -5,6 +5,7 @@
 #include "signon/LoginKeypad.h"
 #include "signon/SignOnLockout.h"
 #include "signon/windows/TipsWindow.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -56,7 +57,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
 
     // Larger than designed on screens that have the room, so the keys suit fingers.
     if (const QScreen* scr = QGuiApplication::primaryScreen()) {
-        const double fullPx = kFullHeight * scr->logicalDotsPerInchY() / 1440.0;
+        const double fullPx = Twips::of(*scr).toPixels(kFullHeight);
         m_scale = qBound(1.0, scr->availableGeometry().height() * 0.8 / fullPx, 1.5);
     }
 
@@ -225,8 +226,7 @@ LoginWindow::~LoginWindow() {
 }
 
 int LoginWindow::px(double twips) const {
-    const double dpi = qMax(72, logicalDpiY());
-    return qRound(twips * dpi / 1440.0 * m_scale);
+    return Twips::of(*this, m_scale).toPixels(twips);
 }
 
 QPushButton* LoginWindow::makeButton(const QString& name, const QString& caption,

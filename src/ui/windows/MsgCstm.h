@@ -34,8 +34,6 @@ public:
 
 private:
     void clickButton(int index);
-    int toPixels(int twips) const;
-    int toTwips(int pixels) const;
 
     QLabel* m_icon = nullptr;
     QLabel* m_message = nullptr;
