@@ -3,6 +3,7 @@
 #include "customerdisplay/CustomerScreen.h"
 #include "foundation/SettingsStore.h"
 #include "ui/TextFit.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -18,7 +19,6 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& access
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
     label->setAccessibleName(accessibleName);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
 }
 } // namespace
@@ -33,6 +33,7 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x10, 0x22, 0x2c));
     setPalette(pal);
+    TouchStyle::apply(this);
 
     m_corner = makeLabel(this, "pbBild", QStringLiteral("Bild"));
     m_logo = makeLabel(this, "pbLogo", QStringLiteral("Logo"));
@@ -51,13 +52,6 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->horizontalHeader()->setHighlightSections(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QTableView { background: rgba(0, 0, 0, 90); color: white; border: 1px solid "
-        "rgba(255, 255, 255, 60); selection-background-color: rgba(255, 255, 255, 50); "
-        "selection-color: white; }"
-        "QHeaderView { background: transparent; }"
-        "QHeaderView::section { background: #0d1d26; color: white; border: none; "
-        "border-bottom: 1px solid rgba(255, 255, 255, 90); padding: 4px; font-weight: bold; }"));
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_total = makeLabel(this, "lblGesamt", QStringLiteral("Gesamt"));

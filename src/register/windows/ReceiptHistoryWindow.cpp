@@ -4,6 +4,7 @@
 #include "foundation/Session.h"
 #include "ui/Twips.h"
 #include "ui/WindowsColour.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -351,9 +352,7 @@ void ReceiptHistoryWindow::focusScanBox() {
 }
 
 void ReceiptHistoryWindow::mark(QLineEdit* e, bool marked) {
-    e->setStyleSheet(
-        marked ? QStringLiteral("QLineEdit { background-color: %1; }").arg(markColor().name())
-               : QString());
+    TouchStyle::markField(e, marked ? markColor() : QColor());
 }
 
 void ReceiptHistoryWindow::render() {

@@ -6,6 +6,7 @@
 #include "signon/SignOnLockout.h"
 #include "signon/windows/TipsWindow.h"
 #include "ui/Twips.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -41,10 +42,6 @@ public:
     }
 };
 
-const char* kKeyStyle = "QPushButton { background: #f4f6fa; color: #1b2a41; border: 1px solid "
-                        "#8a97ab; border-radius: 6px; font-size: 20pt; font-weight: bold; }"
-                        "QPushButton:pressed { background: #c9d6ea; }"
-                        "QPushButton:checked { background: #1b2a41; color: white; }";
 } // namespace
 
 LoginWindow::LoginWindow(Session& session, QWidget* parent)
@@ -53,7 +50,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral(" Tarvel Leergut ::: Login"));
     setAccessibleName(QStringLiteral("Login"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#frmLogin { background: #dfe4ec; border: 2px solid #1b2a41; }"));
+    TouchStyle::apply(this);
 
     // Larger than designed on screens that have the room, so the keys suit fingers.
     if (const QScreen* scr = QGuiApplication::primaryScreen()) {
@@ -68,8 +65,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     // Title bar of the borderless window.
     auto* title = new QLabel(windowTitle(), this);
     title->setObjectName(QStringLiteral("lblTitel"));
-    title->setStyleSheet(QStringLiteral("background: #1b2a41; color: white; font-weight: bold; "
-                                        "font-size: 14pt; padding: 6px 10px;"));
     auto* info =
         makeButton(QStringLiteral("cmdInfo"), QStringLiteral("i"), QStringLiteral("Information"));
     info->setToolTip(QStringLiteral("Information"));
@@ -85,7 +80,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     QFont lf = base;
     lf.setBold(true);
     label->setFont(lf);
-    label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1b2a41;"));
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("txtPasswort"));
@@ -99,9 +93,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     auto* star = new StarPasswordStyle;
     star->setParent(m_code);
     m_code->setStyle(star);
-    m_code->setStyleSheet(QStringLiteral("QLineEdit { font-size: 26pt; font-weight: bold; "
-                                         "background: white; border: 2px solid #1b2a41; "
-                                         "border-radius: 4px; padding: 2px; }"));
     m_code->setEchoMode(QLineEdit::Password);
     m_code->setMinimumHeight(px(700));
     label->setBuddy(m_code);
@@ -116,8 +107,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     m_errorText = new QLabel(SignOn::wrongCodeText(), this);
     m_errorText->setObjectName(QStringLiteral("lblFehler"));
     m_errorText->setAccessibleName(SignOn::wrongCodeText());
-    m_errorText->setStyleSheet(
-        QStringLiteral("color: #b00020; font-weight: bold; font-size: 16pt;"));
     auto* errorRow = new QHBoxLayout;
     errorRow->addStretch();
     errorRow->addWidget(m_errorPicture);
@@ -140,8 +129,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     auto* clear =
         makeButton(QStringLiteral("cmdClear"), QStringLiteral("C"), QStringLiteral("löschen"));
     clear->setToolTip(QStringLiteral("löschen"));
-    clear->setStyleSheet(QString::fromLatin1(kKeyStyle) +
-                         QStringLiteral("QPushButton { color: #b00020; font-weight: bold; }"));
     connect(clear, &QPushButton::clicked, this, &LoginWindow::clearCode);
     digits->addWidget(clear, 3, 0);
     digits->addWidget(makeKey(QStringLiteral("0")), 3, 1, 1, 2);
@@ -173,15 +160,11 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     // Action buttons.
     auto* signOn = makeButton(QStringLiteral("cmdAnmelden"), QStringLiteral("anmelden"),
                               QStringLiteral("anmelden"));
-    signOn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1f7a3a; color: white; font-weight: bold; border-radius: "
-        "6px; font-size: 17pt; } QPushButton:pressed { background: #145128; }"));
+    signOn->setProperty("touchKey", false);
     connect(signOn, &QPushButton::clicked, this, &LoginWindow::submit);
     auto* cancel = makeButton(QStringLiteral("cmdAbbrechen"), QStringLiteral("abbrechen"),
                               QStringLiteral("abbrechen"));
-    cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #6b778a; color: white; font-weight: bold; border-radius: "
-        "6px; font-size: 17pt; } QPushButton:pressed { background: #5d6b80; }"));
+    cancel->setProperty("touchKey", false);
     connect(cancel, &QPushButton::clicked, this, &LoginWindow::quit);
     m_toggle = makeButton(QStringLiteral("cmdTastatur"), QStringLiteral("Tastatur"),
                           QStringLiteral("Tastatur"));
@@ -237,7 +220,7 @@ QPushButton* LoginWindow::makeButton(const QString& name, const QString& caption
     // Touch keys never take the focus: it stays in the code box.
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
-    b->setStyleSheet(QString::fromLatin1(kKeyStyle));
+    b->setProperty("touchKey", true);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     b->setMinimumSize(px(480), px(420));
     return b;

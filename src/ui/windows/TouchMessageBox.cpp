@@ -1,7 +1,8 @@
-#include "ui/windows/MsgCstm.h"
+#include "ui/windows/TouchMessageBox.h"
 
 #include "ui/MessageBoxLayout.h"
 #include "ui/Twips.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,10 +56,11 @@ QString iconName(PromptService::Icon icon) {
 }
 } // namespace
 
-MsgCstm::MsgCstm(QWidget* parent)
+TouchMessageBox::TouchMessageBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmMsgBox"));
     setModal(true);
+    TouchStyle::apply(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -79,8 +81,8 @@ MsgCstm::MsgCstm(QWidget* parent)
     m_message->setPalette(lp);
 }
 
-void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::Icon icon,
-                    int defaultButton, bool showDontAsk, const QStringList& captions) {
+void TouchMessageBox::setup(const QString& prompt, const QString& title, PromptService::Icon icon,
+                            int defaultButton, bool showDontAsk, const QStringList& captions) {
     const QString appTitle = QGuiApplication::applicationDisplayName();
     setWindowTitle((title.isEmpty() ? appTitle : title) + QStringLiteral("   "));
     setAccessibleName(title.isEmpty() ? appTitle : title);
@@ -123,12 +125,6 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
             b->setProperty("index", i);
             b->setFont(boxFont());
             b->setAutoDefault(false);
-            b->setStyleSheet(
-                QStringLiteral("QPushButton { background-color: rgb(192,192,255); "
-                               "color: rgb(79,89,130); border: 2px outset "
-                               "rgb(160,160,230); border-radius: 4px; }"
-                               "QPushButton:focus { border: 3px solid rgb(79,89,130); }"
-                               "QPushButton:pressed { border-style: inset; }"));
             connect(b, &QPushButton::clicked, this, [this, i] { clickButton(i); });
             m_buttons.append(b);
         }
@@ -185,23 +181,23 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
     }
 }
 
-QPushButton* MsgCstm::defaultButton() const {
+QPushButton* TouchMessageBox::defaultButton() const {
     return m_buttons.isEmpty() ? nullptr : m_buttons.value(m_default - 1);
 }
 
-bool MsgCstm::dontAsk() const {
+bool TouchMessageBox::dontAsk() const {
     return m_dontAsk && m_dontAsk->isChecked();
 }
 
-void MsgCstm::clickButton(int index) {
+void TouchMessageBox::clickButton(int index) {
     m_clicked = index + 1;
     done(m_clicked);
 }
 
-int MsgCstm::ask(QWidget* parent, const QString& prompt, const QString& title,
-                 PromptService::Icon icon, int defaultButton, bool showDontAsk,
-                 const QStringList& buttons, bool* dontAsk) {
-    MsgCstm box(parent);
+int TouchMessageBox::ask(QWidget* parent, const QString& prompt, const QString& title,
+                         PromptService::Icon icon, int defaultButton, bool showDontAsk,
+                         const QStringList& buttons, bool* dontAsk) {
+    TouchMessageBox box(parent);
     box.setup(prompt, title, icon, defaultButton, showDontAsk, buttons);
     box.exec();
     if (dontAsk)
