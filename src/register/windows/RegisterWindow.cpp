@@ -18,6 +18,7 @@
 #include "register/windows/XReportPanel.h"
 #include "ui/TextFit.h"
 #include "ui/WindowsColour.h"
+#include "ui/windows/TouchButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,12 +89,8 @@ RegisterWindow::~RegisterWindow() = default;
 
 QPushButton* RegisterWindow::makeButton(const QString& objectName, const QString& caption,
                                         const QString& accessibleName, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAccessibleName(accessibleName);
     // Touch buttons never take the focus away from the code field.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return makeTouchButton(caption, objectName, accessibleName, parent);
 }
 
 void RegisterWindow::buildControls() {
