@@ -198,13 +198,13 @@ private slots:
 
         click(window, "cmdNewSave");
         QCOMPARE(name->text(), QString("Setzen Sie bitte die Name der Einstellungen ein!"));
-        QVERIFY(name->styleSheet().contains("red"));
+        QVERIFY(name->styleSheet().contains("#ff0000"));
         click(window, "cmdNewSave"); // the hint is no name
         QCOMPARE(TestFiles::bytes(home.path("data/CDisplay.ini")), kProfiles);
 
         name->clear();
         QTest::keyClicks(name, "kurz");
-        QVERIFY(!name->styleSheet().contains("red"));
+        QVERIFY(!name->styleSheet().contains("#ff0000"));
         click(window, "cmdNewSave");
         QCOMPARE(TestFiles::bytes(home.path("data/CDisplay.ini")), kProfiles);
         QVERIFY(home.prompts.askedContaining("gibt es bereits"));
