@@ -22,16 +22,6 @@ const QString kNotBooked = QStringLiteral(
     "Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon erneut "
     "drucken.");
 
-// Line kinds that are not article numbers: they change no stock.
-bool sellsArticle(const QString& plu) {
-    static const QStringList notArticles = {
-        QStringLiteral("GSA"), QStringLiteral("GS"),   QStringLiteral("KRT"),
-        QStringLiteral("ART"), QStringLiteral("ZWRT"), QStringLiteral("FREE"),
-        QStringLiteral("STR"), QStringLiteral("STO"),  QStringLiteral("PF"),
-        QStringLiteral("PFA"), QStringLiteral("LG")};
-    return !plu.isEmpty() && !notArticles.contains(plu);
-}
-
 const QString kOutOfRange = QStringLiteral(
     "Der Bon wurde nicht gebucht: ein Betrag ist ungültig oder die Summe ist zu groß.");
 
@@ -463,7 +453,7 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         const QString ean = text(l.cell(LineRecord::Ean));
 
         QString cashMethod = text(r.voucherCode);
-        if (plu == QLatin1String("GSA")) {
+        if (l.kind() == LineKind::VoucherRedeemed) {
             // The payment mode of the receipt that sold the gift voucher.
             cashMethod = ean.isEmpty() ? QStringLiteral("")
                                        : text(Sql::scalar(db,
@@ -503,8 +493,8 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                       text(accounts.contraAccount),
                       vatKey});
 
-        if (sellsArticle(plu)) {
-            // An article number that is not a number names no article: no stock changes.
+        if (l.kind() == LineKind::Article) {
+            // An article code that is not a number names no article: no stock changes.
             bool isId = false;
             const qint64 articleId = plu.trimmed().toLongLong(&isId);
             if (isId) {
@@ -538,7 +528,7 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                     return r;
             }
         }
-        if (plu == QLatin1String("LG") && unitPrice != 0)
+        if (l.kind() == LineKind::Empties && unitPrice != 0)
             emptiesRows.add({wholeNumber(ean), name, -unitPrice, quantity});
     }
     if (!lineRows.write(db, &r.detail) || !emptiesRows.write(db, &r.detail))

@@ -13,6 +13,7 @@
 #include "printing/ReportPrinter.h"
 #include "receipts/ReceiptBooking.h"
 #include "receipts/ReceiptOrders.h"
+#include "receipts/TaxRateStore.h"
 #include "register/DepositKinds.h"
 #include "register/LineListLoader.h"
 #include "register/VoucherCode.h"
@@ -24,7 +25,7 @@ const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInfo = QStringLiteral("Information");
 
 bool isVoucher(const QString& plu) {
-    return plu == QLatin1String("GS") || plu == QLatin1String("GSA");
+    return LineKinds::isGiftVoucher(LineKinds::kindOf(plu));
 }
 
 // A key cell as a number; 0 when empty or not a number.
@@ -67,10 +68,8 @@ void ReceiptInProgress::open() {
     const QSqlDatabase db = m_session.database->main();
 
     m_vatRates.clear();
-    QSqlQuery tax =
-        Sql::exec(db, QStringLiteral("SELECT Tax FROM TBL_TAX ORDER BY UST_SCHLUESSEL"));
-    while (tax.next() && m_vatRates.size() < 5)
-        m_vatRates << LineListLoader::formatNumber(tax.value(0).toDouble());
+    for (const TaxRate& rate : TaxRateStore(db).offeredRates())
+        m_vatRates << rate.text();
 
     m_session.receiptInProgress = RegisterQueries::openReceiptOf(db, m_session.operatorId);
     clearBookedReceipt();
@@ -151,11 +150,10 @@ void ReceiptInProgress::refresh() {
     m_totalCents = LineListLoader::totalCents(rows);
     if (!keep) {
         for (int i = 0; i < rows.size(); ++i) {
-            const QString plu = rows.at(i).plu();
-            if (plu == QLatin1String("SNr") || plu == QLatin1String("OPT") ||
-                plu == QLatin1String("KRT"))
+            const LineKind kind = rows.at(i).kind();
+            if (LineKinds::isDisplayOnly(kind) || kind == LineKind::CustomerDiscount)
                 continue;
-            if (plu == QLatin1String("PF") && !rows.at(i).cell(LineRecord::KeyId).isEmpty())
+            if (kind == LineKind::Deposit && !rows.at(i).cell(LineRecord::KeyId).isEmpty())
                 continue;
             index = i;
         }
@@ -270,7 +268,7 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
             startReceipt(0);
         if (receiptNumber() != 0) {
             const Sql::Columns row = {
-                {QStringLiteral("tpPLU"), QStringLiteral("LG")},
+                {QStringLiteral("tpPLU"), LineKinds::codeOf(LineKind::Empties)},
                 {QStringLiteral("tpProdName"), kind.name},
                 {QStringLiteral("tpProdTax"), kind.tax},
                 {QStringLiteral("tpProdTax2"), kind.tax},
@@ -305,7 +303,7 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
     m_session.protocol->write(QStringLiteral("PfandRueckzahlung: %1 - %2 x %3| MwSt: %4| Bon: %5")
                                   .arg(kind.name)
                                   .arg(quantity)
-                                  .arg(Money::format(price), LineListLoader::formatNumber(kind.tax))
+                                  .arg(Money::format(price), Money::formatNumber(kind.tax, 6))
                                   .arg(receiptNumber()));
     refresh();
     m_entry.clear();
@@ -314,13 +312,7 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
 }
 
 bool ReceiptInProgress::quantityKeysRefuse(const QString& plu) const {
-    static const QStringList refused = {
-        QStringLiteral("ART"), QStringLiteral("KRT"), QStringLiteral("ZWRT"), QStringLiteral("STO"),
-        QStringLiteral("STR"), QStringLiteral("PFA"), QStringLiteral("STOF"), QStringLiteral("GS"),
-        QStringLiteral("GSA"),
-        // Rows only shown under their line; they are no lines of their own.
-        QStringLiteral("OPT"), QStringLiteral("SNr"), QStringLiteral("PF")};
-    return refused.contains(plu);
+    return !LineKinds::takesQuantityKeys(LineKinds::kindOf(plu));
 }
 
 void ReceiptInProgress::warnStockIfCritical(const QString& plu, double oldQuantity,
@@ -396,7 +388,7 @@ void ReceiptInProgress::raiseQuantity() {
     }
     m_session.protocol->write(QStringLiteral("+ Menge von Artikel : %1 - %2| Bon: %3")
                                   .arg(line)
-                                  .arg(LineListLoader::formatNumber(newQuantity))
+                                  .arg(Money::formatNumber(newQuantity, 6))
                                   .arg(receiptNumber()));
     m_entry.clear();
     refresh();
@@ -452,7 +444,7 @@ void ReceiptInProgress::lowerQuantity() {
         }
         tx.commit();
     }
-    const QString q2 = LineListLoader::formatNumber(newQuantity);
+    const QString q2 = Money::formatNumber(newQuantity, 6);
     m_session.protocol->write(
         QStringLiteral("- Menge von Artikel : %1 - %2| Bon: %3").arg(line).arg(q2, bon));
     if (companion != 0)
@@ -495,21 +487,22 @@ void ReceiptInProgress::rebookVoucher(const QString& code, qint64 lineId) {
 void ReceiptInProgress::deleteSelectedLine() {
     if (m_completing)
         return;
-    const QString plu = m_selected.plu();
-    if (hasSelection() && (plu == QLatin1String("SNr") || plu == QLatin1String("PF"))) {
+    const LineKind kind = m_selected.kind();
+    if (hasSelection() && (kind == LineKind::SerialNumber || kind == LineKind::Deposit)) {
         // Rows shown under their line are no lines of their own.
         clearSelection();
         return;
     }
-    if (hasSelection() && (plu == QLatin1String("KRT") || plu == QLatin1String("ZWRT") ||
-                           plu == QLatin1String("PFA"))) {
+    if (hasSelection() &&
+        (kind == LineKind::CustomerDiscount || kind == LineKind::SubtotalDiscount ||
+         kind == LineKind::DepositDiscount)) {
         m_session.prompts->inform(kInfo, QStringLiteral("Rabatt kann nicht gelöscht werden."));
         return;
     }
     if (!isEmpty() && refuseBookedReceipt())
         return;
     const QSqlDatabase db = m_session.database->main();
-    if (hasSelection() && isVoucher(plu)) {
+    if (hasSelection() && LineKinds::isGiftVoucher(kind)) {
         const int answer =
             m_session.prompts->ask({QStringLiteral("Storno-Gutschein..."),
                                     QStringLiteral("Möchten Sie den Gutschein zurückbuchen?"),
@@ -628,7 +621,7 @@ bool ReceiptInProgress::cancelReceipt() {
                 writeMonitoring(kMonitorCancelReceipt, r.cell(LineRecord::Name), amount, 1);
                 continue;
             }
-            if (plu == QLatin1String("OPT"))
+            if (LineKinds::kindOf(plu) == LineKind::Options)
                 continue;
             double price = 0;
             double quantity = 0;

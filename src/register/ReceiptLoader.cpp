@@ -26,26 +26,17 @@ bool flag(const QVariant& v) {
     const QString t = v.toString().trimmed().toLower();
     return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
 }
-
-QString numberText(double v) {
-    QString t = QString::number(Money::roundHalfEven(v, 6), 'f', 6);
-    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith('.')))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
-}
 } // namespace
 
 ReceiptLoader::ReceiptLoader(const QSqlDatabase& db, const QString& registerId)
     : m_db(db), m_registerId(registerId) {}
 
 QString ReceiptLoader::quantityText(double quantity) {
-    return numberText(quantity);
+    return Money::formatNumber(quantity, 6);
 }
 
 QString ReceiptLoader::rateText(double rate) {
-    return numberText(rate);
+    return Money::formatNumber(rate, 6);
 }
 
 ReceiptHead ReceiptLoader::printHead(const ReceiptHeadRecord& head) {
