@@ -12,6 +12,7 @@
 #include "foundation/Sql.h"
 #include "printing/ReportPrinter.h"
 #include "receipts/ReceiptBooking.h"
+#include "receipts/ReceiptInProgressStore.h"
 #include "receipts/ReceiptOrders.h"
 #include "receipts/TaxRateStore.h"
 #include "register/DepositKinds.h"
@@ -23,6 +24,8 @@
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInfo = QStringLiteral("Information");
+const QString kNotChanged =
+    QStringLiteral("Die Änderung wurde nicht gespeichert; der Bon bleibt, wie er war.");
 
 bool isVoucher(const QString& plu) {
     return LineKinds::isGiftVoucher(LineKinds::kindOf(plu));
@@ -349,18 +352,14 @@ void ReceiptInProgress::raiseQuantity() {
         return;
     m_keepSelection = true;
     const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
-    const QSqlDatabase db = m_session.database->main();
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT tpProdVol, tpPLU FROM TBL_TEMP WHERE ID = ? AND "
-                                           "tpBonID = ? AND tpKellnerID = ?"),
-                            {line, receiptNumber(), m_session.operatorId});
-    if (!q.next()) {
+    ReceiptInProgressStore store = this->store();
+    const std::optional<ReceiptInProgressStore::Line> stored = store.line(line);
+    if (!stored) {
         refresh();
         return;
     }
-    const double oldQuantity = q.value(0).toDouble();
-    const QString plu = q.value(1).toString();
-    q.finish();
+    const double oldQuantity = stored->quantity;
+    const QString plu = stored->code;
     double newQuantity = oldQuantity;
     if (KeypadEntry::changedQuantity(oldQuantity, display, &newQuantity) ==
         KeypadEntry::Result::Invalid) {
@@ -375,16 +374,11 @@ void ReceiptInProgress::raiseQuantity() {
         return;
     }
     warnStockIfCritical(plu, oldQuantity, newQuantity);
-    {
-        WriteTransaction tx(*m_session.database);
-        Sql::exec(db,
-                  QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND tpBonID = ? "
-                                 "AND tpKellnerID = ?"),
-                  {newQuantity, line, receiptNumber(), m_session.operatorId});
-        Sql::exec(db,
-                  QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-                  {newQuantity, QString::number(receiptNumber()), QString::number(line)});
-        tx.commit();
+    if (!store.setQuantity(line, newQuantity)) {
+        m_entry.clear();
+        quantityNotChanged();
+        refresh();
+        return;
     }
     m_session.protocol->write(QStringLiteral("+ Menge von Artikel : %1 - %2| Bon: %3")
                                   .arg(line)
@@ -405,44 +399,24 @@ void ReceiptInProgress::lowerQuantity() {
     // The selection stays on the line being lowered, so the key can be pressed again.
     m_keepSelection = true;
     const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
-    const QSqlDatabase db = m_session.database->main();
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT tpProdVol, tpKeyID FROM TBL_TEMP WHERE ID = ? "
-                                           "AND tpBonID = ? AND tpKellnerID = ?"),
-                            {line, receiptNumber(), m_session.operatorId});
-    if (!q.next()) {
+    ReceiptInProgressStore store = this->store();
+    const std::optional<ReceiptInProgressStore::Line> stored = store.line(line);
+    if (!stored) {
         refresh();
         return;
     }
-    const double oldQuantity = q.value(0).toDouble();
-    const qint64 companion = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
-    q.finish();
+    const double oldQuantity = stored->quantity;
+    const qint64 companion = stored->companion;
     if (!(oldQuantity > 1)) {
         refresh();
         return;
     }
     const double newQuantity = oldQuantity - 1;
     const QString bon = QString::number(receiptNumber());
-    {
-        WriteTransaction tx(*m_session.database);
-        Sql::exec(db,
-                  QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND tpBonID = ? "
-                                 "AND tpKellnerID = ?"),
-                  {newQuantity, line, receiptNumber(), m_session.operatorId});
-        Sql::exec(db,
-                  QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-                  {newQuantity, bon, QString::number(line)});
-        if (companion != 0) {
-            Sql::exec(db,
-                      QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND "
-                                     "tpBonID = ? AND tpKellnerID = ?"),
-                      {newQuantity, companion, receiptNumber(), m_session.operatorId});
-            Sql::exec(
-                db,
-                QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-                {newQuantity, bon, QString::number(companion)});
-        }
-        tx.commit();
+    if (!store.setQuantity(line, newQuantity, companion)) {
+        quantityNotChanged();
+        refresh();
+        return;
     }
     const QString q2 = Money::formatNumber(newQuantity, 6);
     m_session.protocol->write(
@@ -451,6 +425,20 @@ void ReceiptInProgress::lowerQuantity() {
         m_session.protocol->write(
             QStringLiteral("- Menge von Pfand : %1 - %2| Bon: %3").arg(line).arg(q2, bon));
     refresh();
+}
+
+ReceiptInProgressStore ReceiptInProgress::store() const {
+    return ReceiptInProgressStore(*m_session.database, receiptNumber(), m_session.operatorId);
+}
+
+ReceiptInProgressStore::Monitoring ReceiptInProgress::monitoringRow(int mode, const QString& name,
+                                                                    double amount,
+                                                                    double quantity) const {
+    return {mode, name, amount, quantity, m_session.registerId, m_session.clock->now()};
+}
+
+void ReceiptInProgress::quantityNotChanged() {
+    m_session.prompts->inform(QStringLiteral("Menge"), kNotChanged, PromptService::Icon::Warning);
 }
 
 void ReceiptInProgress::writeMonitoring(int mode, const QString& name, double amount,
@@ -501,7 +489,6 @@ void ReceiptInProgress::deleteSelectedLine() {
     }
     if (!isEmpty() && refuseBookedReceipt())
         return;
-    const QSqlDatabase db = m_session.database->main();
     if (hasSelection() && LineKinds::isGiftVoucher(kind)) {
         const int answer =
             m_session.prompts->ask({QStringLiteral("Storno-Gutschein..."),
@@ -514,11 +501,12 @@ void ReceiptInProgress::deleteSelectedLine() {
             return;
         double price = 0;
         numeric(m_selected.cell(LineRecord::UnitPrice), &price);
-        {
-            WriteTransaction tx(*m_session.database);
-            rebookVoucher(code, keyOf(m_selected.cell(LineRecord::Key)));
-            writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1);
-            tx.commit();
+        if (!store().rebookGiftVoucher(
+                code, keyOf(m_selected.cell(LineRecord::Key)), m_session.clock->now(),
+                monitoringRow(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1))) {
+            m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
+            refresh();
+            return;
         }
         printVoucherCopy(code);
         clearSelection();
@@ -539,42 +527,15 @@ void ReceiptInProgress::deleteSelectedLine() {
     numeric(m_selected.cell(LineRecord::Quantity), &quantity);
     numeric(m_selected.cell(LineRecord::UnitPrice), &price);
     qint64 companion = 0;
-    qint64 owner = 0;
     bool deleted = false;
-    {
-        WriteTransaction tx(*m_session.database);
-        const bool inTransaction = tx.isActive();
-        QSqlQuery q = Sql::exec(db,
-                                QStringLiteral("SELECT tpKeyID, tpRabattID FROM TBL_TEMP WHERE ID "
-                                               "= ? AND tpBonID = ? AND tpKellnerID = ?"),
-                                {line, receiptNumber(), m_session.operatorId});
-        if (q.next()) {
-            companion = q.value(0).isNull() ? 0 : q.value(0).toLongLong();
-            owner = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
-            q.finish();
-            writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), quantity * price,
-                            quantity);
-            Sql::exec(db,
-                      QStringLiteral("DELETE FROM TBL_TEMP WHERE ID = ? AND tpBonID = ? AND "
-                                     "tpKellnerID = ?"),
-                      {line, receiptNumber(), m_session.operatorId}, &deleted);
-            if (companion != 0)
-                Sql::exec(db,
-                          QStringLiteral("DELETE FROM TBL_TEMP WHERE ID = ? AND tpBonID = ? AND "
-                                         "tpKellnerID = ?"),
-                          {companion, receiptNumber(), m_session.operatorId});
-            if (owner != 0)
-                Sql::exec(db,
-                          QStringLiteral("UPDATE TBL_TEMP SET tpARabatt = ? WHERE ID = ? AND "
-                                         "tpBonID = ? AND tpKellnerID = ?"),
-                          {QStringLiteral("0"), owner, receiptNumber(), m_session.operatorId});
-            Sql::exec(db,
-                      QStringLiteral("DELETE FROM TBL_TEMP WHERE tpRabattID = ? AND tpBonID = ? "
-                                     "AND tpKellnerID = ?"),
-                      {line, receiptNumber(), m_session.operatorId});
-        }
-        if (inTransaction && !tx.commit())
-            deleted = false;
+    ReceiptInProgressStore store = this->store();
+    if (const std::optional<ReceiptInProgressStore::Line> stored = store.line(line)) {
+        companion = stored->companion;
+        deleted = store.deleteLine(line, monitoringRow(kMonitorDeleteLine,
+                                                       m_selected.cell(LineRecord::Name),
+                                                       quantity * price, quantity));
+        if (!deleted)
+            m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
     }
     if (deleted) {
         m_session.protocol->write(
