@@ -9,13 +9,6 @@ namespace RegisterQueries {
 int currentZNumber(const QSqlDatabase& db);
 // Kassenbestand of the newest daily closing; 0 when there is none.
 double lastClosingBalance(const QSqlDatabase& db);
-// The operator's open (not parked) receipt in progress that has lines; 0 when there is none.
-qint64 openReceiptOf(const QSqlDatabase& db, const QString& operatorId);
-// The newest not parked receipt in progress of the operator with that order number; 1 when
-// there is none.
-qint64 newestReceiptInProgress(const QSqlDatabase& db, const QString& operatorId,
-                               int orderNumber = 0);
-
 // EAN_CPREFIX of the barcode rule of that type (6: deposit vouchers); "" when missing.
 QString barcodePrefix(const QSqlDatabase& db, int eanType);
 } // namespace RegisterQueries

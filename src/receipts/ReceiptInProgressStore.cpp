@@ -115,3 +115,22 @@ bool ReceiptInProgressStore::monitor(const Monitoring& m) const {
 bool ReceiptInProgressStore::writeMonitoring(const Monitoring& monitoring) {
     return monitor(monitoring);
 }
+
+qint64 ReceiptInProgressStore::openReceiptOf(const QSqlDatabase& db, const QString& operatorId) {
+    return Sql::scalar(db,
+                       QStringLiteral("SELECT DISTINCT TBL_ORDERS.OID FROM TBL_ORDERS "
+                                      "INNER JOIN TBL_TEMP ON TBL_ORDERS.OID = TBL_TEMP.tpBonID "
+                                      "WHERE TBL_ORDERS.O_PARKEN = 0 AND "
+                                      "TBL_ORDERS.O_PERSONAL = ? ORDER BY TBL_ORDERS.OID"),
+                       {operatorId}, 0)
+        .toLongLong();
+}
+
+qint64 ReceiptInProgressStore::newestReceiptInProgress(const QSqlDatabase& db,
+                                                       const QString& operatorId, int orderNumber) {
+    const QVariant v = Sql::scalar(db,
+                                   QStringLiteral("SELECT Max(OID) FROM TBL_ORDERS WHERE O_NR = ? "
+                                                  "AND O_PARKEN <> 1 AND O_PERSONAL = ?"),
+                                   {orderNumber, operatorId});
+    return v.isNull() ? 1 : v.toLongLong();
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
@@ -29,6 +30,14 @@ public:
 
     ReceiptInProgressStore(Database& database, qint64 receipt, const QString& operatorId)
         : m_database(database), m_receipt(receipt), m_operator(operatorId) {}
+
+    // The operator's open (not parked) receipt in progress that has lines; 0 when there is
+    // none.
+    static qint64 openReceiptOf(const QSqlDatabase& db, const QString& operatorId);
+    // The newest not parked receipt in progress of the operator with that order number; 1
+    // when there is none.
+    static qint64 newestReceiptInProgress(const QSqlDatabase& db, const QString& operatorId,
+                                          int orderNumber = 0);
 
     // The line with that ID in this receipt; nullopt when there is none or on an error.
     std::optional<Line> line(qint64 lineId) const;

@@ -6,7 +6,6 @@
 #include "foundation/Money.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
-#include "foundation/RegisterQueries.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
@@ -74,7 +73,7 @@ void ReceiptInProgress::open() {
     for (const TaxRate& rate : TaxRateStore(db).offeredRates())
         m_vatRates << rate.text();
 
-    m_session.receiptInProgress = RegisterQueries::openReceiptOf(db, m_session.operatorId);
+    m_session.receiptInProgress = ReceiptInProgressStore::openReceiptOf(db, m_session.operatorId);
     clearBookedReceipt();
     if (m_session.receiptInProgress != 0) {
         QSqlQuery c =
