@@ -8,7 +8,7 @@
 #include "foundation/RegisterQueries.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
+#include "receipts/OperatorStore.h"
 #include "register/DepositKinds.h"
 #include "register/LineListModel.h"
 #include "register/ReceiptCompletion.h"
@@ -253,22 +253,15 @@ void RegisterWindow::openRegister() {
     FileUtil::writeFileAtomically(s.home.resolve(QStringLiteral("data/local.tmp")),
                                   s.operatorId.toUtf8() + QByteArrayLiteral("\r\n0"));
 
-    bool idOk = false;
-    const qint64 opId = s.operatorId.toLongLong(&idOk);
-    const QString userName =
-        idOk ? Sql::scalar(db,
-                           QStringLiteral("SELECT UserName FROM TBL_PERSONAL WHERE PersonalID = ?"),
-                           {opId})
-                   .toString()
-             : QString();
+    const OperatorStore operators(db);
+    const QString userName = operators.userName(s.operatorId);
     // Training slips are no vouchers: the register says all the time that it is training.
     m_operatorLabel->setText((s.trainingMode ? QStringLiteral("TRAINING · ") : QString()) +
                              QStringLiteral("Bediener: ") + userName);
     m_operatorLabel->setStyleSheet(s.trainingMode ? QStringLiteral("color: #b00020;") : QString());
     m_operatorLabel->setAccessibleName(m_operatorLabel->text());
 
-    const bool quantityKeys =
-        RegisterQueries::operatorRight(db, s.operatorId, kRightQuantityKeys) == 1;
+    const bool quantityKeys = operators.right(s.operatorId, kRightQuantityKeys) == 1;
     m_actions[RegisterLayout::Plus]->setVisible(quantityKeys);
     m_actions[RegisterLayout::Minus]->setVisible(quantityKeys);
 
@@ -299,7 +292,7 @@ void RegisterWindow::openRegister() {
     const bool office =
         settings.readConfigInt(kGlobal, QStringLiteral("Operationstatus"), 0) == 1 ||
         s.operatorId == QLatin1String("2") ||
-        RegisterQueries::operatorRight(db, s.operatorId, kRightOfficeButton) == 1;
+        operators.right(s.operatorId, kRightOfficeButton) == 1;
     m_office->setVisible(office);
     m_operator->setVisible(!s.singleOperator);
 
