@@ -119,6 +119,8 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
         if (!db.open()) {
             m_lastError = QStringLiteral("Die ODBC-Datenquelle '%1' kann nicht geöffnet werden: %2")
                               .arg(dsn, db.lastError().text());
+        } else if (!m_odbcSchema.isEmpty() && !SqlDialect::isIdentifier(m_odbcSchema)) {
+            m_lastError = QStringLiteral("Ungültiger Schemaname '%1'.").arg(m_odbcSchema);
         } else if (!m_odbcSchema.isEmpty() &&
                    !Sql::execAll(
                        db, SqlDialect(Engine::PostgreSQL).useSchemaStatements(m_odbcSchema))) {

@@ -102,6 +102,15 @@ bool SchemaUpgrade::storeVersion(int version, QString* error) {
     return ok;
 }
 
+bool SchemaUpgrade::dropOldLayoutMark(QString* error) {
+    bool ok = false;
+    QSqlQuery q =
+        Sql::exec(m_db, u"DELETE FROM TBL_CONFIG WHERE Setting = ?"_s, {kOldLayoutSetting}, &ok);
+    if (!ok && error)
+        *error = Sql::errorText(q);
+    return ok;
+}
+
 bool SchemaUpgrade::run(QString* error) {
     const int target = m_definition.version();
     // The usual case runs no layout statement at all: on PostgreSQL even CREATE INDEX IF NOT
@@ -122,8 +131,7 @@ bool SchemaUpgrade::run(QString* error) {
     for (int v = from + 1; ok && v <= target; ++v)
         ok = runStep(v, error);
     if (ok && from < target) {
-        ok = storeVersion(target, error) &&
-             exec(u"DELETE FROM TBL_CONFIG WHERE Setting = '%1'"_s.arg(kOldLayoutSetting), error);
+        ok = storeVersion(target, error) && dropOldLayoutMark(error);
     }
     if (!ok) {
         m_dialect.rollback(m_db);

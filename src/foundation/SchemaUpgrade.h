@@ -35,6 +35,8 @@ public:
 private:
     bool runStep(int version, QString* error);
     bool exec(const QString& statement, QString* error);
+    // The layout mark of databases written before versions were stored goes with the upgrade.
+    bool dropOldLayoutMark(QString* error);
 
     QSqlDatabase m_db;
     const SchemaDefinition& m_definition;
