@@ -77,6 +77,7 @@ private:
     QLabel* m_error = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_keyboard = nullptr;
     QFrame* m_calendarPanel = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     bool m_calendarForFrom = true;
