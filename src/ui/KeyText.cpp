@@ -11,11 +11,16 @@ struct NamedKey {
 
 // The names SendKeyText understands; the text is what the key carries on a physical keyboard.
 const NamedKey kNamed[] = {
-    {"BACKSPACE", Qt::Key_Backspace, u"\b"}, {"TAB", Qt::Key_Tab, u"\t"},
-    {"ENTER", Qt::Key_Return, u"\r"},        {"END", Qt::Key_End, u""},
-    {"HOME", Qt::Key_Home, u""},             {"LEFT", Qt::Key_Left, u""},
-    {"UP", Qt::Key_Up, u""},                 {"RIGHT", Qt::Key_Right, u""},
-    {"DOWN", Qt::Key_Down, u""},             {"INSERT", Qt::Key_Insert, u""},
+    {"BACKSPACE", Qt::Key_Backspace, u"\b"},
+    {"TAB", Qt::Key_Tab, u"\t"},
+    {"ENTER", Qt::Key_Return, u"\r"},
+    {"END", Qt::Key_End, u""},
+    {"HOME", Qt::Key_Home, u""},
+    {"LEFT", Qt::Key_Left, u""},
+    {"UP", Qt::Key_Up, u""},
+    {"RIGHT", Qt::Key_Right, u""},
+    {"DOWN", Qt::Key_Down, u""},
+    {"INSERT", Qt::Key_Insert, u""},
     {"DELETE", Qt::Key_Delete, u"\x7f"},
 };
 

@@ -13,8 +13,8 @@ void KeyboardShift::clickCaps() {
 }
 
 QString KeyboardShift::type(int index, bool physicalShift) {
-    const QString c = (m_on || physicalShift) ? OnScreenKeys::shifted(index)
-                                              : OnScreenKeys::normal(index);
+    const QString c =
+        (m_on || physicalShift) ? OnScreenKeys::shifted(index) : OnScreenKeys::normal(index);
     if (m_clicks == 1) {
         // One click on shift was for this character only.
         m_clicks = 0;

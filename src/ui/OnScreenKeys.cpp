@@ -5,16 +5,14 @@
 namespace {
 // The German layout, index 0-45 as the key pictures are numbered.
 const char16_t* const kNormal[OnScreenKeys::kCharacterKeys] = {
-    u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"0", u"ß", u"q",
-    u"w", u"e", u"r", u"t", u"z", u"u", u"i", u"o", u"p", u"ü", u"+", u"a",
-    u"s", u"d", u"f", u"g", u"h", u"j", u"k", u"l", u"ö", u"ä", u"#", u"<",
-    u"y", u"x", u"c", u"v", u"b", u"n", u"m", u",", u".", u"-"};
+    u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"0", u"ß", u"q", u"w", u"e", u"r", u"t",
+    u"z", u"u", u"i", u"o", u"p", u"ü", u"+", u"a", u"s", u"d", u"f", u"g", u"h", u"j", u"k", u"l",
+    u"ö", u"ä", u"#", u"<", u"y", u"x", u"c", u"v", u"b", u"n", u"m", u",", u".", u"-"};
 // 35 and 45 stay "<" and "-" with shift, as the key pictures show them.
 const char16_t* const kShifted[OnScreenKeys::kCharacterKeys] = {
-    u"!", u"\"", u"§", u"$", u"%", u"&", u"/", u"(", u")", u"=", u"?", u"Q",
-    u"W", u"E", u"R", u"T", u"Z", u"U", u"I", u"O", u"P", u"Ü", u"*", u"A",
-    u"S", u"D", u"F", u"G", u"H", u"J", u"K", u"L", u"Ö", u"Ä", u"'", u"<",
-    u"Y", u"X", u"C", u"V", u"B", u"N", u"M", u";", u":", u"-"};
+    u"!", u"\"", u"§", u"$", u"%", u"&", u"/", u"(", u")", u"=", u"?", u"Q", u"W", u"E", u"R", u"T",
+    u"Z", u"U",  u"I", u"O", u"P", u"Ü", u"*", u"A", u"S", u"D", u"F", u"G", u"H", u"J", u"K", u"L",
+    u"Ö", u"Ä",  u"'", u"<", u"Y", u"X", u"C", u"V", u"B", u"N", u"M", u";", u":", u"-"};
 
 constexpr int kKeyHeight = 450;
 constexpr int kKeyWidth = 675;

@@ -22,7 +22,7 @@ public:
     enum class Receiver { None, Target, Owner };
 
     struct Key {
-        QString name;  // object name; character keys "imgSymbol" + index
+        QString name;   // object name; character keys "imgSymbol" + index
         int index = -1; // 0-45 for character keys
         Kind kind = Kind::Named;
         QRect twips;

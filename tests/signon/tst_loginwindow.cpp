@@ -1,9 +1,9 @@
+#include "RecordingKeyboard.h"
 #include "TestHome.h"
 #include "foundation/DateFormats.h"
 #include "foundation/IniDocument.h"
 #include "receipts/TseComponent.h"
 #include "signon/windows/AppNavigator.h"
-#include "RecordingKeyboard.h"
 #include "signon/windows/LoginWindow.h"
 #include "signon/windows/TipsWindow.h"
 

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,22 +96,23 @@ private slots:
             << QStringList{QStringLiteral("imgSymbol10"), QStringLiteral("imgSymbol21"),
                            QStringLiteral("imgSymbol32"), QStringLiteral("imgSymbol33")}
             << QStringLiteral("ßüöä") << false;
-        QTest::newRow("shift once: A then b") << QStringList{shift, a, b} << QStringLiteral("Ab")
-                                              << false;
+        QTest::newRow("shift once: A then b")
+            << QStringList{shift, a, b} << QStringLiteral("Ab") << false;
         QTest::newRow("shift twice: AB, shift stays on")
             << QStringList{shift, shift, a, b} << QStringLiteral("AB") << true;
         QTest::newRow("caps: AB") << QStringList{caps, a, b} << QStringLiteral("AB") << true;
-        QTest::newRow("caps twice: off again") << QStringList{caps, caps, a} << QStringLiteral("a")
-                                               << false;
+        QTest::newRow("caps twice: off again")
+            << QStringList{caps, caps, a} << QStringLiteral("a") << false;
         QTest::newRow("§ and quotation mark")
             << QStringList{shift, QStringLiteral("imgSymbol2"), shift, QStringLiteral("imgSymbol1")}
             << QStringLiteral("§\"") << false;
         QTest::newRow("shifted 35 and 45 stay < and -")
-            << QStringList{shift, shift, QStringLiteral("imgSymbol35"), QStringLiteral("imgSymbol45")}
+            << QStringList{shift, shift, QStringLiteral("imgSymbol35"),
+                           QStringLiteral("imgSymbol45")}
             << QStringLiteral("<-") << true;
-        QTest::newRow("shifted umlaut and ß")
-            << QStringList{shift, QStringLiteral("imgSymbol33"), shift, QStringLiteral("imgSymbol10")}
-            << QStringLiteral("Ä?") << false;
+        QTest::newRow("shifted umlaut and ß") << QStringList{shift, QStringLiteral("imgSymbol33"),
+                                                             shift, QStringLiteral("imgSymbol10")}
+                                              << QStringLiteral("Ä?") << false;
     }
     void typesCharacters() {
         QFETCH(QStringList, taps);
@@ -141,28 +143,28 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("cursorAfter");
         const QString x = QStringLiteral("imgSymbol37");
-        QTest::newRow("backspace at the end") << "abc" << 3 << 0 << QStringList{"imgBack"} << "ab"
-                                              << 2;
+        QTest::newRow("backspace at the end")
+            << "abc" << 3 << 0 << QStringList{"imgBack"} << "ab" << 2;
         QTest::newRow("backspace inside") << "abc" << 1 << 0 << QStringList{"imgBack"} << "bc" << 0;
-        QTest::newRow("backspace at the start") << "abc" << 0 << 0 << QStringList{"imgBack"}
-                                                << "abc" << 0;
+        QTest::newRow("backspace at the start")
+            << "abc" << 0 << 0 << QStringList{"imgBack"} << "abc" << 0;
         QTest::newRow("delete inside") << "abc" << 1 << 0 << QStringList{"imgDelete"} << "ac" << 1;
-        QTest::newRow("delete at the end") << "abc" << 3 << 0 << QStringList{"imgDelete"} << "abc"
-                                           << 3;
-        QTest::newRow("left, then type") << "abc" << 3 << 0 << QStringList{"imgLeft", x} << "abxc"
-                                         << 3;
-        QTest::newRow("right, then type") << "abc" << 0 << 0 << QStringList{"imgRight", x}
-                                          << "axbc" << 2;
-        QTest::newRow("home, then type") << "abc" << 2 << 0 << QStringList{"imgPos1", x} << "xabc"
-                                         << 1;
-        QTest::newRow("end, then type") << "abc" << 0 << 0 << QStringList{"imgEnd", x} << "abcx"
-                                        << 4;
-        QTest::newRow("typing replaces the selection") << "abcd" << 1 << 2 << QStringList{x}
-                                                       << "axd" << 2;
-        QTest::newRow("backspace removes the selection") << "abcd" << 1 << 2
-                                                         << QStringList{"imgBack"} << "ad" << 1;
-        QTest::newRow("text in the middle") << "13" << 1 << 0 << QStringList{"imgSymbol1"} << "123"
-                                            << 2;
+        QTest::newRow("delete at the end")
+            << "abc" << 3 << 0 << QStringList{"imgDelete"} << "abc" << 3;
+        QTest::newRow("left, then type")
+            << "abc" << 3 << 0 << QStringList{"imgLeft", x} << "abxc" << 3;
+        QTest::newRow("right, then type")
+            << "abc" << 0 << 0 << QStringList{"imgRight", x} << "axbc" << 2;
+        QTest::newRow("home, then type")
+            << "abc" << 2 << 0 << QStringList{"imgPos1", x} << "xabc" << 1;
+        QTest::newRow("end, then type")
+            << "abc" << 0 << 0 << QStringList{"imgEnd", x} << "abcx" << 4;
+        QTest::newRow("typing replaces the selection")
+            << "abcd" << 1 << 2 << QStringList{x} << "axd" << 2;
+        QTest::newRow("backspace removes the selection")
+            << "abcd" << 1 << 2 << QStringList{"imgBack"} << "ad" << 1;
+        QTest::newRow("text in the middle")
+            << "13" << 1 << 0 << QStringList{"imgSymbol1"} << "123" << 2;
     }
     void editsAtTheCursor() {
         QFETCH(QString, text);
@@ -323,7 +325,7 @@ private slots:
         FieldWindow w(QStringLiteral("history"));
         QVERIFY(w.show());
         m_keyboard->close();
-        const QRect area(100, 50, 800, 600);
+        const QRect area = w.window.screen()->availableGeometry().adjusted(10, 20, -10, -40);
         m_keyboard->openFor(w.second, area);
         QVERIFY(m_keyboard->isOpen());
         QCOMPARE(keyboard()->geometry().bottom(), area.bottom());
@@ -369,14 +371,14 @@ private slots:
                               "Leertaste", "Entfernen", "Tastatur schließen", "ß", "ä"})
             QVERIFY2(names.contains(QString::fromUtf8(n)), n);
         QCOMPARE(keyboard()->cursor().shape(), Qt::SizeAllCursor);
-        QCOMPARE(keyboard()->windowTitle(), QStringLiteral(" Tarvel Leergut ::: virtuelle Tastatur"));
+        QCOMPARE(keyboard()->windowTitle(),
+                 QStringLiteral(" Tarvel Leergut ::: virtuelle Tastatur"));
         QCOMPARE(keyboard()->objectName(), QStringLiteral("frmTastaturAll"));
         QVERIFY(qAbs(keyboard()->windowOpacity() - 190.0 / 255.0) < 0.01);
         // Designed size at scale 1: 9705 x 2880 twips, key 0 at 720/240, 555 x 450.
         keyboard()->setScale(1.0);
         QCOMPARE(keyboard()->size(), QSize(647, 192));
-        QCOMPARE(keyboard()->key(QStringLiteral("imgSymbol0"))->geometry(),
-                 QRect(48, 16, 37, 30));
+        QCOMPARE(keyboard()->key(QStringLiteral("imgSymbol0"))->geometry(), QRect(48, 16, 37, 30));
         QCOMPARE(keyboard()->key(QStringLiteral("imgEnter"))->geometry().height(), 62);
     }
 
@@ -392,7 +394,8 @@ private slots:
         keyboard()->setScale(OnScreenKeys::scaleForScreen(screen));
         QVERIFY(keyboard()->width() <= screen.width());
         const int keyHeight = keyboard()->key(QStringLiteral("imgSymbol0"))->height();
-        QVERIFY2(keyHeight >= (screen.width() >= 1024 ? 44 : 34), qPrintable(QString::number(keyHeight)));
+        QVERIFY2(keyHeight >= (screen.width() >= 1024 ? 44 : 34),
+                 qPrintable(QString::number(keyHeight)));
     }
 
     // SendKeyText: named keys in braces in any case; anything else is typed as it stands.
@@ -400,23 +403,24 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("texts");
-        QTest::newRow("named keys") << "{ENTER}{tab}{Backspace}{DELETE}"
-                                    << QList<int>{Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backspace,
-                                                  Qt::Key_Delete}
-                                    << QStringLiteral("\r\t\b\x7f");
-        QTest::newRow("cursor keys") << "{home}{END}{left}{RIGHT}{up}{down}{insert}"
-                                     << QList<int>{Qt::Key_Home, Qt::Key_End, Qt::Key_Left,
-                                                   Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
-                                                   Qt::Key_Insert}
-                                     << QString();
+        QTest::newRow("named keys")
+            << "{ENTER}{tab}{Backspace}{DELETE}"
+            << QList<int>{Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backspace, Qt::Key_Delete}
+            << QStringLiteral("\r\t\b\x7f");
+        QTest::newRow("cursor keys")
+            << "{home}{END}{left}{RIGHT}{up}{down}{insert}"
+            << QList<int>{Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,  Qt::Key_Right,
+                          Qt::Key_Up,   Qt::Key_Down, Qt::Key_Insert}
+            << QString();
         QTest::newRow("unknown name types") << "{X}" << QList<int>{'{', 'X', '}'} << "{X}";
         QTest::newRow("open brace types") << "a{b" << QList<int>{'A', '{', 'B'} << "a{b";
-        QTest::newRow("German letters") << "ßÄö§" << QList<int>{Qt::Key_ssharp, Qt::Key_Adiaeresis,
-                                                               Qt::Key_Odiaeresis, Qt::Key_section}
-                                        << "ßÄö§";
-        QTest::newRow("outside the BMP") << QString::fromUtf8("€😀")
-                                         << QList<int>{0x20ac, Qt::Key_unknown}
-                                         << QString::fromUtf8("€😀");
+        QTest::newRow("German letters")
+            << "ßÄö§"
+            << QList<int>{Qt::Key_ssharp, Qt::Key_Adiaeresis, Qt::Key_Odiaeresis, Qt::Key_section}
+            << "ßÄö§";
+        QTest::newRow("outside the BMP")
+            << QString::fromUtf8("€😀") << QList<int>{0x20ac, Qt::Key_unknown}
+            << QString::fromUtf8("€😀");
     }
     void parsesKeyText() {
         QFETCH(QString, text);

@@ -43,7 +43,7 @@ OnScreenKeyboard::OnScreenKeyboard(KeyboardTracker& tracker, const HomeFolder& h
         b->setObjectName(k.name);
         b->setAccessibleName(k.accessibleName);
         b->setText(k.kind == OnScreenKeys::Kind::Character ? OnScreenKeys::normal(k.index)
-                                                            : k.caption);
+                                                           : k.caption);
         if (k.kind == OnScreenKeys::Kind::Modifier)
             b->setAccessibleDescription(QStringLiteral("ohne Funktion"));
         m_keys.insert(k.name, b);
