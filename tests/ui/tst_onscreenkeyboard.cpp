@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -380,6 +382,31 @@ private slots:
         QCOMPARE(keyboard()->size(), QSize(647, 192));
         QCOMPARE(keyboard()->key(QStringLiteral("imgSymbol0"))->geometry(), QRect(48, 16, 37, 30));
         QCOMPARE(keyboard()->key(QStringLiteral("imgEnter"))->geometry().height(), 62);
+    }
+
+    // Key pictures in the home folder's "images" are shown instead of drawn keys: the
+    // character keys' normal and shifted ones, the shift key's released and pressed ones.
+    void picturesFromTheHomeFolder() {
+        QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("images")));
+        QImage image(37, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        // Qt writes no GIF; the reader knows a picture by its content, whatever its name.
+        for (const char* name : {"vt23.gif", "vt23_um.gif", "vt_umsch_um.gif"})
+            QVERIFY(image.save(m_home.filePath(QStringLiteral("images/") + QLatin1String(name)),
+                               "PNG"));
+        m_keyboard.reset();
+        m_keyboard = std::make_unique<WidgetScreenKeyboard>(HomeFolder(m_home.path()));
+        m_keyboard->open();
+        OnScreenKeyButton* a = keyboard()->key(QStringLiteral("imgSymbol23"));
+        OnScreenKeyButton* shift = keyboard()->key(QStringLiteral("imgUmschalt"));
+        QVERIFY(a->hasPicture());
+        QVERIFY(!keyboard()->key(QStringLiteral("imgSymbol24"))->hasPicture());
+        QVERIFY(!shift->hasPicture()); // no released picture
+        tap({"imgUmschalt"});
+        QVERIFY(shift->hasPicture());
+        QVERIFY(a->hasPicture());
+        QCOMPARE(a->accessibleName(), QStringLiteral("A"));
+        QDir(m_home.filePath(QStringLiteral("images"))).removeRecursively();
     }
 
     // A finger-sized keyboard on every screen, never wider than it.

@@ -2,11 +2,10 @@
 #include "foundation/HomeFolder.h"
 #include "foundation/ScreenKeyboard.h"
 #include "ui/windows/KeyboardTracker.h"
+#include "ui/windows/OnScreenKeyboard.h"
 
 #include <QObject>
 #include <QPointer>
-
-class OnScreenKeyboard;
 
 // The on-screen keyboard of the program: follows the keyboard target and owner from the
 // start (KeyboardTracker) and opens one keyboard window at a time. Closing it with its close
