@@ -112,6 +112,8 @@ void KeyboardTracker::windowShown(QWidget* w) {
     while (at > 0 && m_windows[at - 1] && window->isAncestorOf(m_windows[at - 1]))
         --at;
     m_windows.insert(at, window);
+    if (window == w)
+        emit windowOpened();
 }
 
 void KeyboardTracker::windowHidden(QWidget* w) {

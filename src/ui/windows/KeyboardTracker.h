@@ -30,6 +30,10 @@ public:
     // The text field a click on this widget is meant for, if any.
     static QWidget* textFieldAt(QWidget* clicked);
 
+signals:
+    // A window of the program has opened (not a child inside the office frame).
+    void windowOpened();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -24,6 +24,12 @@ QScreen* screenOf(const QWidget* w) {
 WidgetScreenKeyboard::WidgetScreenKeyboard(const HomeFolder& home, QObject* parent)
     : QObject(parent), m_home(home) {
     m_tracker.install();
+    // Without a window manager nothing keeps the keyboard on top: a window opened later (the
+    // register after the office) would cover it.
+    connect(&m_tracker, &KeyboardTracker::windowOpened, this, [this] {
+        if (isOpen())
+            m_window->raise();
+    });
 }
 
 WidgetScreenKeyboard::~WidgetScreenKeyboard() {
