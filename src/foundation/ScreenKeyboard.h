@@ -13,6 +13,9 @@ public:
     // The same, typing into the given text field and placed at the bottom of the area
     // (screen coordinates), kept on the screen.
     virtual void openFor(QObject* target, const QRect& area) = 0;
+    // Makes the field the one the keyboard types into (for fields that become it on focus or
+    // when their tab is chosen, besides a click).
+    virtual void aimAt(QObject* target) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 };

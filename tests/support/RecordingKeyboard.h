@@ -17,6 +17,7 @@ public:
         target = t;
         area = a;
     }
+    void aimAt(QObject* t) override { target = t; }
     void close() override {
         ++closed;
         shown = false;

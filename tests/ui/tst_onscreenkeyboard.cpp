@@ -275,6 +275,12 @@ private slots:
         QCOMPARE(two.second->text(), QString());
         QCOMPARE(m_keyboard->tracker().target(), two.first);
 
+        // A window may aim the keyboard at a field itself (on focus, on a chosen tab).
+        m_keyboard->aimAt(one.first);
+        tap({"imgSymbol39"});
+        QCOMPARE(one.first->text(), QStringLiteral("v"));
+        m_keyboard->aimAt(two.first);
+
         // A field whose window has closed takes nothing more.
         two.window.hide();
         QCOMPARE(m_keyboard->tracker().target(), nullptr);

@@ -71,9 +71,8 @@ void WidgetScreenKeyboard::open() {
 }
 
 void WidgetScreenKeyboard::openFor(QObject* target, const QRect& area) {
+    aimAt(target);
     auto* field = qobject_cast<QWidget*>(target);
-    if (field)
-        m_tracker.setTarget(field);
     if (!m_window)
         m_window = make();
     QScreen* s = screenOf(field);
@@ -85,6 +84,11 @@ void WidgetScreenKeyboard::openFor(QObject* target, const QRect& area) {
     r.moveBottom(area.bottom());
     m_window->move(fitted(r, room));
     showWindow();
+}
+
+void WidgetScreenKeyboard::aimAt(QObject* target) {
+    if (auto* field = qobject_cast<QWidget*>(target))
+        m_tracker.setTarget(field);
 }
 
 void WidgetScreenKeyboard::close() {

@@ -18,6 +18,7 @@ public:
 
     void open() override;
     void openFor(QObject* target, const QRect& area) override;
+    void aimAt(QObject* target) override;
     void close() override;
     bool isOpen() const override;
 
