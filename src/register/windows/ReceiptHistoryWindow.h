@@ -75,6 +75,7 @@ private:
     QLabel* m_error = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_keyboard = nullptr;
     double m_scale = 0;
     QLabel* m_title = nullptr;
 };
