@@ -15,7 +15,7 @@
 #include "receipts/ReceiptOrders.h"
 #include "receipts/TaxRateStore.h"
 #include "register/DepositKinds.h"
-#include "register/LineListLoader.h"
+#include "receipts/LineListLoader.h"
 #include "register/VoucherCode.h"
 
 namespace {
