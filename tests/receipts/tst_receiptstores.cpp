@@ -254,6 +254,57 @@ private slots:
         QCOMPARE(ReceiptInProgressStore::unreservedStock(db, 0, "LG"), -4.0);
     }
 
+    // The receipt lists: only this register, voucher sales left out of the period list, the
+    // operator filter exact (an empty operator sees none), search codes taken literally.
+    void storedReceiptLists_data() { TestHome::addEngineRows(); }
+    void storedReceiptLists() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QSqlDatabase db = t.db->main();
+        auto head = [&](const QString& nr, const QString& op, const QString& reg,
+                        const QString& date, const QString& artikel, const QString& voucher) {
+            return Sql::insert(db, "TBL_BESTELLUNGEN",
+                               {{"Rechnungsnr", nr},
+                                {"PersonalID", op},
+                                {"Datum", date},
+                                {"Summe", 1.5},
+                                {"KassenID", reg},
+                                {"Artikel", artikel},
+                                {"TischText", voucher}});
+        };
+        const qint64 a = head("1", "2", "1", "2024-03-04 10:00:00", "", "29001");
+        head("2", "3", "1", "2024-03-05 10:00:00", "", "");
+        head("3", "2", "1", "2024-03-05 11:00:00", "Gutschein", "");
+        head("4", "2", "2", "2024-03-05 12:00:00", "", "");
+        const qint64 e = head("5", "2", "1", "2024-03-06 09:00:00", "", "29001");
+        QVERIFY(a > 0 && e > 0);
+        QVERIFY(Sql::insertRow(
+            db, "TBL_VWAREN",
+            {{"PLU", "4711"}, {"BonNr", a}, {"KassenID", "1"}, {"prodEAN", "40%11"}}));
+        const StoredReceiptStore store(db, "1");
+        const QDateTime open;
+        auto numbers = [](const QList<StoredReceiptStore::Summary>& rows) {
+            QStringList n;
+            for (const StoredReceiptStore::Summary& r : rows)
+                n << r.number;
+            return n.join(',');
+        };
+        QCOMPARE(numbers(store.receiptsBetween(open, open, std::nullopt)), QString("1,2,5"));
+        QCOMPARE(numbers(store.receiptsBetween(open, open, QString("2"))), QString("1,5"));
+        QCOMPARE(numbers(store.receiptsBetween(open, open, QString())), QString());
+        QCOMPARE(numbers(store.receiptsBetween(QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+                                               QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)),
+                                               std::nullopt)),
+                 QString("2"));
+        QCOMPARE(numbers(store.search("", "0%1", "", std::nullopt)), QString("1"));
+        QCOMPARE(numbers(store.search("", "4_", "", std::nullopt)), QString());
+        QCOMPARE(numbers(store.search(" 3 ", "", "", std::nullopt)), QString("3"));
+        QCOMPARE(numbers(store.search("", "", "29001", QString("3"))), QString());
+        QCOMPARE(store.numberOfVoucher("29001"), QString("5"));
+        QCOMPARE(store.numberOfVoucher("29002"), QString());
+    }
+
     // Stored lines come back with their kind, cents and quantity; other registers' receipts
     // are not found.
     void storedReceiptsRoundTrip_data() { TestHome::addEngineRows(); }
