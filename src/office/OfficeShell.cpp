@@ -4,7 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
-#include "foundation/RegisterQueries.h"
+#include "receipts/RegisterFigures.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/UpdateRunner.h"
@@ -99,8 +99,8 @@ OfficeShell::Opening OfficeShell::open(bool lockedByLogin) {
             s.settings->readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("VisiblePfand")) ==
             QLatin1String("1");
     if (s.database && s.database->isMainOpen()) {
-        s.zNumber = RegisterQueries::currentZNumber(s.database->main());
-        m_lastCashBalance = RegisterQueries::lastClosingBalance(s.database->main());
+        s.zNumber = RegisterFigures::currentZNumber(s.database->main());
+        m_lastCashBalance = RegisterFigures::lastClosingBalance(s.database->main());
     }
     return o;
 }

@@ -24,3 +24,8 @@ std::optional<GiftVoucher> GiftVoucherStore::byId(qint64 id) const {
     v.description = q.value(7).toString();
     return v;
 }
+
+qint64 GiftVoucherStore::idOf(const QString& code) const {
+    return Sql::scalar(m_db, QStringLiteral("SELECT GSID FROM TBL_GS WHERE GS_CODE = ?"), {code}, 0)
+        .toLongLong();
+}

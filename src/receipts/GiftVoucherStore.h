@@ -20,6 +20,8 @@ public:
 
     // The voucher with that GSID; nullopt when there is none or the statement failed.
     std::optional<GiftVoucher> byId(qint64 id) const;
+    // The GSID of the voucher with that code; 0 when there is none.
+    qint64 idOf(const QString& code) const;
 
 private:
     QSqlDatabase m_db;

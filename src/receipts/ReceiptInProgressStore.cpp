@@ -1,8 +1,11 @@
 #include "receipts/ReceiptInProgressStore.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DateFormats.h"
 #include "foundation/Sql.h"
+#include "receipts/LineKind.h"
+#include "receipts/ReceiptOrders.h"
 
 #include <QSqlQuery>
 
@@ -133,4 +136,83 @@ qint64 ReceiptInProgressStore::newestReceiptInProgress(const QSqlDatabase& db,
                                                   "AND O_PARKEN <> 1 AND O_PERSONAL = ?"),
                                    {orderNumber, operatorId});
     return v.isNull() ? 1 : v.toLongLong();
+}
+
+double ReceiptInProgressStore::unreservedStock(const QSqlDatabase& db, qint64 articleId,
+                                               const QString& code) {
+    const double stock =
+        Sql::scalar(db, QStringLiteral("SELECT bestand FROM tbl_artikel WHERE ID = ?"), {articleId},
+                    0)
+            .toDouble();
+    const double inProgress =
+        Sql::scalar(db, QStringLiteral("SELECT SUM(tpProdVol) FROM TBL_TEMP WHERE tpPLU = ?"),
+                    {code}, 0)
+            .toDouble();
+    return stock - inProgress;
+}
+
+std::optional<ReceiptInProgressStore::CustomerValues>
+ReceiptInProgressStore::customerValues() const {
+    QSqlQuery q = Sql::exec(m_database.main(),
+                            QStringLiteral("SELECT TPKUNDENNR, tpKundenRabatt, tpZWSRabatt"
+                                           " FROM TBL_TEMP WHERE tpBonID = ? AND tpKellnerID = ?"
+                                           " ORDER BY ID"),
+                            {m_receipt, m_operator});
+    if (!q.next())
+        return std::nullopt;
+    return CustomerValues{q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+qint64 ReceiptInProgressStore::addEmptiesLine(const EmptiesLine& line, const Clock& clock) {
+    WriteTransaction tx(m_database);
+    if (!tx.isActive())
+        return 0;
+    const QSqlDatabase db = m_database.main();
+    const qint64 receipt = m_receipt != 0 ? m_receipt : ReceiptOrders::start(db, clock, m_operator);
+    if (receipt == 0)
+        return 0;
+    const Sql::Columns row = {{QStringLiteral("tpPLU"), LineKinds::codeOf(LineKind::Empties)},
+                              {QStringLiteral("tpProdName"), line.name},
+                              {QStringLiteral("tpProdTax"), line.rate},
+                              {QStringLiteral("tpProdTax2"), line.rate},
+                              {QStringLiteral("tpProdPrice"), line.unitPrice},
+                              {QStringLiteral("tpProdVol"), static_cast<double>(line.quantity)},
+                              {QStringLiteral("tpDate"), DateFormats::toDb(clock.now())},
+                              {QStringLiteral("tpKellnerID"), m_operator},
+                              {QStringLiteral("tpBonID"), receipt},
+                              {QStringLiteral("tpStorno"), 0},
+                              {QStringLiteral("tpLeergut"), QStringLiteral("0")},
+                              {QStringLiteral("tpCatID"), 0},
+                              {QStringLiteral("tpARabatt"), QStringLiteral("0")},
+                              {QStringLiteral("tpKundenRabatt"), 0.0},
+                              {QStringLiteral("tpZWSRabatt"), 0.0},
+                              {QStringLiteral("tpParken"), 0},
+                              {QStringLiteral("tpTaxMode"), 0},
+                              {QStringLiteral("tpEAN"), QString::number(line.kindId)},
+                              {QStringLiteral("tpProdNameZusatz"), QString()},
+                              {QStringLiteral("tpProdTaxID"), line.taxId},
+                              {QStringLiteral("tpProdTaxID2"), line.taxId}};
+    if (!Sql::insertRow(db, QStringLiteral("TBL_TEMP"), row) || !tx.commit())
+        return 0;
+    return receipt;
+}
+
+bool ReceiptInProgressStore::cancel(const QList<VoucherLine>& vouchers,
+                                    const QList<Monitoring>& monitoring, const QDateTime& now) {
+    WriteTransaction tx(m_database);
+    if (!tx.isActive())
+        return false;
+    for (const VoucherLine& v : vouchers)
+        if (!rebook(v.first, v.second, now))
+            return false;
+    for (const Monitoring& m : monitoring)
+        if (!monitor(m))
+            return false;
+    const QString bon = QString::number(m_receipt);
+    if (!run(QStringLiteral("UPDATE Bonpos SET P_STORNO = ? WHERE BON_ID = ?"),
+             {QStringLiteral("1"), bon}) ||
+        !run(QStringLiteral("UPDATE Bonkopf SET BON_STORNO = ?, BON_TYP = ? WHERE BON_ID = ?"),
+             {QStringLiteral("1"), QStringLiteral("AVBelegabbruch"), bon}))
+        return false;
+    return tx.commit();
 }

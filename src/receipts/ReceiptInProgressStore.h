@@ -1,9 +1,12 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
+#include <utility>
 
+class Clock;
 class Database;
 
 // The lines of one operator's receipt in progress (TBL_TEMP) and their fiscal rows (Bonpos).
@@ -28,6 +31,24 @@ public:
         QDateTime time;
     };
 
+    // The customer values that the receipt's first line carries.
+    struct CustomerValues {
+        qint64 number = 0; // TPKUNDENNR
+        double discount = 0;
+        double subtotalDiscount = 0;
+    };
+    // An empties line ("LG") taken back: the deposit kind's values and the quantity.
+    struct EmptiesLine {
+        qint64 kindId = 0; // stored in tpEAN
+        QString name;
+        double rate = 0; // VAT rate in percent
+        int taxId = 0;   // key of the rate in TBL_TAX
+        double unitPrice = 0;
+        int quantity = 0;
+    };
+    // A gift voucher line of the receipt: its code and line ID.
+    using VoucherLine = std::pair<QString, qint64>;
+
     ReceiptInProgressStore(Database& database, qint64 receipt, const QString& operatorId)
         : m_database(database), m_receipt(receipt), m_operator(operatorId) {}
 
@@ -38,6 +59,23 @@ public:
     // when there is none.
     static qint64 newestReceiptInProgress(const QSqlDatabase& db, const QString& operatorId,
                                           int orderNumber = 0);
+
+    // How much of the article is left once every receipt in progress is taken off its stock
+    // (tbl_artikel.bestand less the quantities of all TBL_TEMP lines with that code).
+    static double unreservedStock(const QSqlDatabase& db, qint64 articleId, const QString& code);
+
+    qint64 receipt() const { return m_receipt; }
+    // The customer values of this receipt; nullopt when it has no lines.
+    std::optional<CustomerValues> customerValues() const;
+    // Adds the empties line; when this store has no receipt (0), first starts one for the
+    // operator. Both in one transaction: returns the receipt number, 0 when nothing was
+    // written (and no receipt started).
+    qint64 addEmptiesLine(const EmptiesLine& line, const Clock& clock);
+    // Cancels the receipt: makes each gift voucher valid again (its lines go, its fiscal row is
+    // voided), writes the monitoring rows, and voids the receipt's fiscal rows and head
+    // (Bonpos, Bonkopf). All or nothing.
+    bool cancel(const QList<VoucherLine>& vouchers, const QList<Monitoring>& monitoring,
+                const QDateTime& now);
 
     // The line with that ID in this receipt; nullopt when there is none or on an error.
     std::optional<Line> line(qint64 lineId) const;

@@ -25,6 +25,42 @@ bool flag(const QVariant& v) {
     const QString t = v.toString().trimmed().toLower();
     return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
 }
+
+QString orZero(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("0") : v.toString();
+}
+
+// LIKE pattern that finds the code anywhere, its own % and _ taken literally (escape "!").
+QString containsPattern(const QString& code) {
+    QString escaped;
+    for (QChar c : code.toLower()) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// The columns: ID, Rechnungsnr, Datum, Summe, Cashmode, aStorno, Eingabe, Ausgabe,
+// KundenRabatt, ZWSRabatt, then (listing only) Artikel and sAbholdatum.
+StoredReceiptStore::Summary summaryOf(const QSqlQuery& q, bool listing) {
+    StoredReceiptStore::Summary r;
+    r.id = q.value(0).toString();
+    r.number = q.value(1).toString();
+    r.date = q.value(2).toString();
+    r.total = q.value(3).toDouble();
+    r.cashmode = q.value(4).toString();
+    r.storno = orZero(q.value(5));
+    r.cashIn = flag(q.value(6));
+    r.cashOut = flag(q.value(7));
+    r.customerDiscount = orZero(q.value(8));
+    r.subtotalDiscount = orZero(q.value(9));
+    if (listing) {
+        r.article = q.value(10).toString();
+        r.pickupDate = orZero(q.value(11));
+    }
+    return r;
+}
 } // namespace
 
 ReceiptHeadRecord StoredReceiptStore::headByNumber(const QString& number) const {
@@ -111,4 +147,82 @@ QList<ReceiptLine> StoredReceiptStore::lines(const QString& headId, bool* ok) co
     if (ok)
         *ok = ran;
     return out;
+}
+
+QList<StoredReceiptStore::Summary>
+StoredReceiptStore::receiptsBetween(const QDateTime& from, const QDateTime& to,
+                                    const std::optional<QString>& operatorId) const {
+    QString sql = QStringLiteral("SELECT ID, Rechnungsnr, Datum, Summe, Cashmode, aStorno, Eingabe,"
+                                 " Ausgabe, KundenRabatt, ZWSRabatt, Artikel, sAbholdatum"
+                                 " FROM tbl_bestellungen WHERE COALESCE(Artikel, '') <> "
+                                 "'Gutschein' AND KassenID = ?");
+    QVariantList args{m_registerId};
+    if (operatorId) {
+        sql += QStringLiteral(" AND PersonalID = ?");
+        args << *operatorId;
+    }
+    if (from.isValid()) {
+        sql += QStringLiteral(" AND Datum >= ?");
+        args << DateFormats::toDb(from);
+    }
+    if (to.isValid()) {
+        sql += QStringLiteral(" AND Datum <= ?");
+        args << DateFormats::toDb(to);
+    }
+    sql += QStringLiteral(" ORDER BY ID");
+    QList<Summary> rows;
+    QSqlQuery q = Sql::exec(m_db, sql, args);
+    while (q.next())
+        rows << summaryOf(q, true);
+    return rows;
+}
+
+QList<StoredReceiptStore::Summary>
+StoredReceiptStore::search(const QString& number, const QString& code, const QString& voucherCode,
+                           const std::optional<QString>& operatorId) const {
+    QString sql = QStringLiteral(
+        "SELECT tbl_bestellungen.ID, tbl_bestellungen.Rechnungsnr, tbl_bestellungen.Datum, "
+        "tbl_bestellungen.Summe, tbl_bestellungen.Cashmode, tbl_bestellungen.aStorno, "
+        "tbl_bestellungen.Eingabe, tbl_bestellungen.Ausgabe, tbl_bestellungen.KundenRabatt, "
+        "tbl_bestellungen.ZWSRabatt ");
+    const QString n = number.trimmed();
+    const QString c = code.trimmed();
+    if (!c.isEmpty())
+        sql += QStringLiteral("FROM tbl_bestellungen INNER JOIN tbl_vwaren ON tbl_vwaren.BonNr = "
+                              "tbl_bestellungen.ID ");
+    else
+        sql += QStringLiteral("FROM tbl_bestellungen ");
+    sql += QStringLiteral("WHERE tbl_bestellungen.KassenID = ?");
+    QVariantList args{m_registerId};
+    if (operatorId) {
+        sql += QStringLiteral(" AND tbl_bestellungen.PersonalID = ?");
+        args << *operatorId;
+    }
+    if (!n.isEmpty()) {
+        sql += QStringLiteral(" AND tbl_bestellungen.Rechnungsnr = ?");
+        args << n;
+    }
+    if (!c.isEmpty()) {
+        sql += QStringLiteral(" AND (LOWER(tbl_vwaren.ProdSerienNr) LIKE ? ESCAPE '!' OR "
+                              "LOWER(tbl_vwaren.prodEAN) LIKE ? ESCAPE '!')");
+        args << containsPattern(c) << containsPattern(c);
+    }
+    if (!voucherCode.isEmpty()) {
+        sql += QStringLiteral(" AND tbl_bestellungen.TischText = ?");
+        args << voucherCode;
+    }
+    sql += QStringLiteral(" ORDER BY tbl_bestellungen.ID");
+    QList<Summary> rows;
+    QSqlQuery q = Sql::exec(m_db, sql, args);
+    while (q.next())
+        rows << summaryOf(q, false);
+    return rows;
+}
+
+QString StoredReceiptStore::numberOfVoucher(const QString& voucherCode) const {
+    return Sql::scalar(m_db,
+                       QStringLiteral("SELECT Rechnungsnr FROM tbl_bestellungen WHERE TischText "
+                                      "= ? AND KassenID = ? ORDER BY ID DESC"),
+                       {voucherCode, m_registerId})
+        .toString();
 }

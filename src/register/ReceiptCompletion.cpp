@@ -8,7 +8,7 @@
 #include "foundation/Session.h"
 #include "printing/ReceiptPrinter.h"
 #include "receipts/ReceiptBooking.h"
-#include "register/LineListLoader.h"
+#include "receipts/LineListLoader.h"
 #include "register/ReceiptInProgress.h"
 #include "register/ReceiptLoader.h"
 #include "register/VoucherCode.h"

@@ -7,13 +7,12 @@
 #include "foundation/ProtocolLog.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
 #include "printing/PrinterSlot.h"
 #include "printing/ReceiptPrinter.h"
+#include "receipts/CustomerStore.h"
+#include "receipts/OperatorStore.h"
 #include "register/ReceiptLoader.h"
 #include "register/VoucherCode.h"
-
-#include <QSqlQuery>
 
 const QString ReceiptHistory::kEmptyBoxesText =
     QStringLiteral("Geben Sie bitte Ihre Bon-Nummer ein!");
@@ -21,28 +20,8 @@ const QString ReceiptHistory::kSeveralReceiptsText =
     QStringLiteral("Mehrere Bons tragen diesen Code. Bitte wählen Sie den Bon nach dem Datum.");
 
 namespace {
-bool flag(const QVariant& v) {
-    const QString t = v.toString().trimmed().toLower();
-    return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
-}
-
-QString orZero(const QVariant& v) {
-    return v.isNull() ? QStringLiteral("0") : v.toString();
-}
-
-QString dateText(const QVariant& v) {
-    return DateFormats::fromDb(v.toString()).toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// LIKE pattern that finds the code anywhere, its own % and _ taken literally (escape "!").
-QString containsPattern(const QString& code) {
-    QString escaped;
-    for (QChar c : code.toLower()) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('!');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+QString dateText(const QString& stored) {
+    return DateFormats::fromDb(stored).toString(QStringLiteral("dd.MM.yyyy"));
 }
 } // namespace
 
@@ -64,15 +43,18 @@ QDate ReceiptHistory::today() const {
 }
 
 bool ReceiptHistory::canSeeAllOperators() const {
-    bool numeric = false;
-    const int id = m_session.operatorId.toInt(&numeric);
-    if (!numeric)
-        return false;
-    return Sql::scalar(
-               m_session.database->main(),
-               QStringLiteral("SELECT UserSetting16 FROM TBL_PERSONAL WHERE PersonalID = ?"), {id},
-               0)
-               .toInt() == 1;
+    // Right 16: the operator sees the receipts of every operator.
+    return OperatorStore(m_session.database->main()).right(m_session.operatorId, 16) == 1;
+}
+
+StoredReceiptStore ReceiptHistory::storedReceipts() const {
+    return StoredReceiptStore(m_session.database->main(), m_session.registerId);
+}
+
+std::optional<QString> ReceiptHistory::listedOperator() const {
+    if (canSeeAllOperators())
+        return std::nullopt;
+    return m_session.operatorId;
 }
 
 void ReceiptHistory::open() {
@@ -95,41 +77,24 @@ void ReceiptHistory::showList(const QList<ReceiptHistoryModel::Row>& rows) {
 }
 
 void ReceiptHistory::listByDateRange(const QDate& from, const QDate& to) {
-    QString sql = QStringLiteral("SELECT * FROM tbl_bestellungen WHERE COALESCE(Artikel, '') <> "
-                                 "'Gutschein' AND KassenID = ?");
-    QVariantList args{m_session.registerId};
-    if (!canSeeAllOperators()) {
-        sql += QStringLiteral(" AND PersonalID = ?");
-        args << m_session.operatorId;
-    }
-    if (from.isValid()) {
-        sql += QStringLiteral(" AND Datum >= ?");
-        args << DateFormats::toDb(QDateTime(from, QTime(0, 0, 0)));
-    }
-    if (to.isValid()) {
-        sql += QStringLiteral(" AND Datum <= ?");
-        args << DateFormats::toDb(QDateTime(to, QTime(23, 59, 59)));
-    }
-    sql += QStringLiteral(" ORDER BY ID");
+    const QDateTime start = from.isValid() ? QDateTime(from, QTime(0, 0, 0)) : QDateTime();
+    const QDateTime end = to.isValid() ? QDateTime(to, QTime(23, 59, 59)) : QDateTime();
     QList<ReceiptHistoryModel::Row> rows;
-    QSqlQuery q = Sql::exec(m_session.database->main(), sql, args);
-    while (q.next()) {
+    for (const StoredReceiptStore::Summary& s :
+         storedReceipts().receiptsBetween(start, end, listedOperator())) {
         ReceiptHistoryModel::Row r;
-        const bool cashIn = flag(q.value(QStringLiteral("Eingabe")));
-        const bool cashOut = flag(q.value(QStringLiteral("Ausgabe")));
-        const QString artikel = q.value(QStringLiteral("Artikel")).toString();
-        r.key = q.value(QStringLiteral("ID")).toString();
-        r.number = q.value(QStringLiteral("Rechnungsnr")).toString();
-        r.date = dateText(q.value(QStringLiteral("Datum")));
-        r.total = Money::format(q.value(QStringLiteral("Summe")).toDouble());
-        r.payment = (cashIn || cashOut) ? artikel : q.value(QStringLiteral("Cashmode")).toString();
-        r.storno = artikel.contains(QLatin1String("Gutschein"))
-                       ? QStringLiteral("1")
-                       : orZero(q.value(QStringLiteral("aStorno")));
-        r.kind = cashIn ? QStringLiteral("1") : cashOut ? QStringLiteral("2") : QStringLiteral("0");
-        r.customerDiscount = orZero(q.value(QStringLiteral("KundenRabatt")));
-        r.subtotalDiscount = orZero(q.value(QStringLiteral("ZWSRabatt")));
-        r.pickupDate = orZero(q.value(QStringLiteral("sAbholdatum")));
+        r.key = s.id;
+        r.number = s.number;
+        r.date = dateText(s.date);
+        r.total = Money::format(s.total);
+        r.payment = (s.cashIn || s.cashOut) ? s.article : s.cashmode;
+        r.storno = s.article.contains(QLatin1String("Gutschein")) ? QStringLiteral("1") : s.storno;
+        r.kind = s.cashIn    ? QStringLiteral("1")
+                 : s.cashOut ? QStringLiteral("2")
+                             : QStringLiteral("0");
+        r.customerDiscount = s.customerDiscount;
+        r.subtotalDiscount = s.subtotalDiscount;
+        r.pickupDate = s.pickupDate;
         rows << r;
     }
     showList(rows);
@@ -142,56 +107,23 @@ void ReceiptHistory::listByNumberAndCode(const QString& number, const QString& c
 QList<ReceiptHistoryModel::Row>
 ReceiptHistory::findByNumberCodeOrVoucher(const QString& number, const QString& code,
                                           const QString& voucherCode) const {
-    QString sql = QStringLiteral(
-        "SELECT tbl_bestellungen.ID AS aID, tbl_bestellungen.Rechnungsnr AS aRechnung, "
-        "tbl_bestellungen.Datum AS aDatum, tbl_bestellungen.KundenRabatt AS aKundenRabatt, "
-        "tbl_bestellungen.ZWSRabatt AS aZWSRabatt, tbl_bestellungen.Summe AS aSumme, "
-        "tbl_bestellungen.Cashmode AS aCashmode, tbl_bestellungen.aStorno AS aaStorno, "
-        "tbl_bestellungen.Eingabe AS aEingabe, tbl_bestellungen.Ausgabe AS aAusgabe ");
-    const QString n = number.trimmed();
-    const QString c = code.trimmed();
-    if (!c.isEmpty())
-        sql += QStringLiteral("FROM tbl_bestellungen INNER JOIN tbl_vwaren ON tbl_vwaren.BonNr = "
-                              "tbl_bestellungen.ID ");
-    else
-        sql += QStringLiteral("FROM tbl_bestellungen ");
-    sql += QStringLiteral("WHERE tbl_bestellungen.KassenID = ?");
-    QVariantList args{m_session.registerId};
-    if (!canSeeAllOperators()) {
-        sql += QStringLiteral(" AND tbl_bestellungen.PersonalID = ?");
-        args << m_session.operatorId;
-    }
-    if (!n.isEmpty()) {
-        sql += QStringLiteral(" AND tbl_bestellungen.Rechnungsnr = ?");
-        args << n;
-    }
-    if (!c.isEmpty()) {
-        sql += QStringLiteral(" AND (LOWER(tbl_vwaren.ProdSerienNr) LIKE ? ESCAPE '!' OR "
-                              "LOWER(tbl_vwaren.prodEAN) LIKE ? ESCAPE '!')");
-        args << containsPattern(c) << containsPattern(c);
-    }
-    if (!voucherCode.isEmpty()) {
-        sql += QStringLiteral(" AND tbl_bestellungen.TischText = ?");
-        args << voucherCode;
-    }
-    sql += QStringLiteral(" ORDER BY tbl_bestellungen.ID");
     QList<ReceiptHistoryModel::Row> rows;
-    QSqlQuery q = Sql::exec(m_session.database->main(), sql, args);
-    while (q.next()) {
+    for (const StoredReceiptStore::Summary& s :
+         storedReceipts().search(number, code, voucherCode, listedOperator())) {
         ReceiptHistoryModel::Row r;
-        const bool cashIn = flag(q.value(QStringLiteral("aEingabe")));
-        const bool cashOut = flag(q.value(QStringLiteral("aAusgabe")));
-        r.key = q.value(QStringLiteral("aID")).toString();
-        r.number = q.value(QStringLiteral("aRechnung")).toString();
-        r.date = dateText(q.value(QStringLiteral("aDatum")));
-        r.total = Money::format(q.value(QStringLiteral("aSumme")).toDouble());
-        r.payment = cashIn    ? QStringLiteral("Einlage (Bar)")
-                    : cashOut ? QStringLiteral("Entnahme (Bar)")
-                              : q.value(QStringLiteral("aCashmode")).toString();
-        r.storno = orZero(q.value(QStringLiteral("aaStorno")));
-        r.kind = cashIn ? QStringLiteral("1") : cashOut ? QStringLiteral("2") : QStringLiteral("0");
-        r.customerDiscount = orZero(q.value(QStringLiteral("aKundenRabatt")));
-        r.subtotalDiscount = orZero(q.value(QStringLiteral("aZWSRabatt")));
+        r.key = s.id;
+        r.number = s.number;
+        r.date = dateText(s.date);
+        r.total = Money::format(s.total);
+        r.payment = s.cashIn    ? QStringLiteral("Einlage (Bar)")
+                    : s.cashOut ? QStringLiteral("Entnahme (Bar)")
+                                : s.cashmode;
+        r.storno = s.storno;
+        r.kind = s.cashIn    ? QStringLiteral("1")
+                 : s.cashOut ? QStringLiteral("2")
+                             : QStringLiteral("0");
+        r.customerDiscount = s.customerDiscount;
+        r.subtotalDiscount = s.subtotalDiscount;
         rows << r;
     }
     return rows;
@@ -204,12 +136,7 @@ QString ReceiptHistory::numberFromScan(const QString& text) const {
     if (VoucherCode::matchesLayout(s, prefix)) {
         // A voucher of this register carries its code in TischText: that finds the receipt
         // even when its number was longer than the digits the code has room for.
-        const QString number =
-            Sql::scalar(db,
-                        QStringLiteral("SELECT Rechnungsnr FROM tbl_bestellungen WHERE TischText "
-                                       "= ? AND KassenID = ? ORDER BY ID DESC"),
-                        {s.left(VoucherCode::kLength), m_session.registerId})
-                .toString();
+        const QString number = storedReceipts().numberOfVoucher(s.left(VoucherCode::kLength));
         if (!number.isEmpty())
             return number;
     }
@@ -315,9 +242,7 @@ void ReceiptHistory::showDetails(const QString& key, bool byNumber) {
     d.total = QStringLiteral("Summe: ") + Money::format(head.total);
     if (head.customerId != 0)
         d.customer = QStringLiteral("Kunden-Nr.: ") +
-                     Sql::scalar(db, QStringLiteral("SELECT KNUMMER FROM TBL_KUNDEN WHERE KID = ?"),
-                                 {head.customerId})
-                         .toString();
+                     CustomerStore(db).number(QString::number(head.customerId));
     d.cashmode = head.cashmode;
     d.voucherCode = head.tischText;
     m_details = d;

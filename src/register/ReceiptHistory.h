@@ -1,11 +1,13 @@
 #pragma once
 #include "receipts/LineRecord.h"
 #include "receipts/ReceiptHeadRecord.h"
+#include "receipts/StoredReceiptStore.h"
 #include "register/ReceiptHistoryModel.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct Session;
 
@@ -79,6 +81,9 @@ public:
 
     // The operator may see every operator's receipts (UserSetting16 = 1).
     bool canSeeAllOperators() const;
+    StoredReceiptStore storedReceipts() const;
+    // The operator whose receipts the list shows; nullopt for every operator's.
+    std::optional<QString> listedOperator() const;
 
     // State shown by the window.
     ReceiptHistoryModel& receipts() { return m_model; }

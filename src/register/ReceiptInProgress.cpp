@@ -8,17 +8,15 @@
 #include "foundation/ProtocolLog.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
 #include "printing/ReportPrinter.h"
+#include "receipts/GiftVoucherStore.h"
 #include "receipts/ReceiptBooking.h"
 #include "receipts/ReceiptInProgressStore.h"
 #include "receipts/ReceiptOrders.h"
 #include "receipts/TaxRateStore.h"
 #include "register/DepositKinds.h"
-#include "register/LineListLoader.h"
+#include "receipts/LineListLoader.h"
 #include "register/VoucherCode.h"
-
-#include <QSqlQuery>
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
@@ -76,16 +74,10 @@ void ReceiptInProgress::open() {
     m_session.receiptInProgress = ReceiptInProgressStore::openReceiptOf(db, m_session.operatorId);
     clearBookedReceipt();
     if (m_session.receiptInProgress != 0) {
-        QSqlQuery c =
-            Sql::exec(db,
-                      QStringLiteral("SELECT TPKUNDENNR, tpKundenRabatt, tpZWSRabatt "
-                                     "FROM TBL_TEMP WHERE tpBonID = ? AND tpKellnerID = ? "
-                                     "ORDER BY ID"),
-                      {m_session.receiptInProgress, m_session.operatorId});
-        if (c.next()) {
-            m_customerNumber = c.value(0).toLongLong();
-            m_customerDiscount = c.value(1).toDouble();
-            m_subtotalDiscount = c.value(2).toDouble();
+        if (const auto values = store().customerValues()) {
+            m_customerNumber = values->number;
+            m_customerDiscount = values->discount;
+            m_subtotalDiscount = values->subtotalDiscount;
         }
     }
     refresh();
@@ -124,10 +116,7 @@ bool ReceiptInProgress::refuseBookedReceipt() {
 
 void ReceiptInProgress::printVoucherCopy(const QString& code) {
     emit voucherCopyRequested(code);
-    const qint64 id =
-        Sql::scalar(m_session.database->main(),
-                    QStringLiteral("SELECT GSID FROM TBL_GS WHERE GS_CODE = ?"), {code})
-            .toLongLong();
+    const qint64 id = GiftVoucherStore(m_session.database->main()).idOf(code);
     // The protocol records a copy only when one was printed.
     if (id > 0 && ReportPrinter(m_session).PrintVoucherCopy(id) == ReportPrinter::Outcome::Printed)
         m_session.protocol->write(QStringLiteral("Gutschein Kopie drucken: ") + code);
@@ -261,47 +250,15 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
     if (refuseBookedReceipt())
         return false;
     const double price = Money::round2(kind.price);
-    bool inserted = false;
-    const qint64 before = receiptNumber();
-    {
-        WriteTransaction tx(*m_session.database);
-        const bool inTransaction = tx.isActive();
-        if (receiptNumber() == 0)
-            startReceipt(0);
-        if (receiptNumber() != 0) {
-            const Sql::Columns row = {
-                {QStringLiteral("tpPLU"), LineKinds::codeOf(LineKind::Empties)},
-                {QStringLiteral("tpProdName"), kind.name},
-                {QStringLiteral("tpProdTax"), kind.tax},
-                {QStringLiteral("tpProdTax2"), kind.tax},
-                {QStringLiteral("tpProdPrice"), price},
-                {QStringLiteral("tpProdVol"), double(quantity)},
-                {QStringLiteral("tpDate"), DateFormats::toDb(m_session.clock->now())},
-                {QStringLiteral("tpKellnerID"), m_session.operatorId},
-                {QStringLiteral("tpBonID"), receiptNumber()},
-                {QStringLiteral("tpStorno"), 0},
-                {QStringLiteral("tpLeergut"), QStringLiteral("0")},
-                {QStringLiteral("tpCatID"), 0},
-                {QStringLiteral("tpARabatt"), QStringLiteral("0")},
-                {QStringLiteral("tpKundenRabatt"), 0.0},
-                {QStringLiteral("tpZWSRabatt"), 0.0},
-                {QStringLiteral("tpParken"), 0},
-                {QStringLiteral("tpTaxMode"), 0},
-                {QStringLiteral("tpEAN"), QString::number(kind.id)},
-                {QStringLiteral("tpProdNameZusatz"), QString()},
-                {QStringLiteral("tpProdTaxID"), kind.taxId},
-                {QStringLiteral("tpProdTaxID2"), kind.taxId}};
-            inserted = Sql::insertRow(db, QStringLiteral("TBL_TEMP"), row);
-        }
-        if (inserted && inTransaction)
-            inserted = tx.commit();
-    }
-    if (!inserted) {
-        // A receipt started in the failed transaction does not exist.
-        m_session.receiptInProgress = before;
+    // Starting the receipt and adding its first line are one change: a receipt started for a
+    // line that could not be written does not exist.
+    const qint64 receipt = store().addEmptiesLine(
+        {kind.id, kind.name, kind.tax, kind.taxId, price, quantity}, *m_session.clock);
+    if (receipt == 0) {
         refresh();
         return false;
     }
+    m_session.receiptInProgress = receipt;
     m_session.protocol->write(QStringLiteral("PfandRueckzahlung: %1 - %2 x %3| MwSt: %4| Bon: %5")
                                   .arg(kind.name)
                                   .arg(quantity)
@@ -326,16 +283,9 @@ void ReceiptInProgress::warnStockIfCritical(const QString& plu, double oldQuanti
     const qint64 articleId = plu.trimmed().toLongLong(&isArticle);
     if (!isArticle)
         return;
-    const QSqlDatabase db = m_session.database->main();
-    const double stock =
-        Sql::scalar(db, QStringLiteral("SELECT bestand FROM tbl_artikel WHERE ID = ?"), {articleId},
-                    0)
-            .toDouble();
-    const double inProgress =
-        Sql::scalar(db, QStringLiteral("SELECT SUM(tpProdVol) FROM TBL_TEMP WHERE tpPLU = ?"),
-                    {plu}, 0)
-            .toDouble();
-    const double remaining = stock - (inProgress - oldQuantity) - newQuantity;
+    const double unreserved =
+        ReceiptInProgressStore::unreservedStock(m_session.database->main(), articleId, plu);
+    const double remaining = unreserved + oldQuantity - newQuantity;
     if (m_stockThreshold >= remaining)
         m_session.prompts->inform(kInfo, QStringLiteral("Artikelbestand ist kritisch!"),
                                   PromptService::Icon::Warning);
@@ -440,37 +390,6 @@ void ReceiptInProgress::quantityNotChanged() {
     m_session.prompts->inform(QStringLiteral("Menge"), kNotChanged, PromptService::Icon::Warning);
 }
 
-void ReceiptInProgress::writeMonitoring(int mode, const QString& name, double amount,
-                                        double quantity) {
-    Sql::insertRow(m_session.database->main(), QStringLiteral("TBL_MONITORING"),
-                   {{QStringLiteral("M_USER"), m_session.operatorId},
-                    {QStringLiteral("M_DATUM"), DateFormats::toDb(m_session.clock->now())},
-                    {QStringLiteral("M_MODE"), mode},
-                    {QStringLiteral("M_DESCR"), name},
-                    {QStringLiteral("KassenID"), m_session.registerId},
-                    {QStringLiteral("StornoText"), QString()},
-                    {QStringLiteral("StornoID"), 0},
-                    {QStringLiteral("StornoPreis"), amount},
-                    {QStringLiteral("StornoMenge"), quantity}});
-}
-
-void ReceiptInProgress::rebookVoucher(const QString& code, qint64 lineId) {
-    const QSqlDatabase db = m_session.database->main();
-    Sql::exec(db,
-              QStringLiteral("UPDATE TBL_GS SET GS_STATUS = 1, GS_LDATE = ?, GS_LUSER = 0, "
-                             "GS_LUSERNAME = ? WHERE GS_CODE = ?"),
-              {DateFormats::toDb(m_session.clock->now()), QString(), code});
-    // Only the lines of this receipt: another register may hold the same code in its receipt.
-    Sql::exec(db,
-              QStringLiteral("DELETE FROM TBL_TEMP WHERE tpEAN = ? AND tpBonID = ? AND "
-                             "tpKellnerID = ?"),
-              {code, receiptNumber(), m_session.operatorId});
-    if (lineId != 0)
-        Sql::exec(
-            db, QStringLiteral("UPDATE Bonpos SET P_STORNO = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-            {QStringLiteral("1"), QString::number(receiptNumber()), QString::number(lineId)});
-}
-
 void ReceiptInProgress::deleteSelectedLine() {
     if (m_completing)
         return;
@@ -564,40 +483,34 @@ bool ReceiptInProgress::cancelReceipt() {
     const qint64 old = receiptNumber();
     const QString bon = QString::number(old);
     QStringList vouchers;
-    {
-        WriteTransaction tx(*m_session.database);
-        const bool inTransaction = tx.isActive();
-        const QSqlDatabase db = m_session.database->main();
-        for (const LineRecord& r : lines()) {
-            const QString plu = r.plu();
-            if (isVoucher(plu)) {
-                const QString code = r.cell(LineRecord::Ean).trimmed();
-                if (!code.isEmpty() && !vouchers.contains(code)) {
-                    rebookVoucher(code, keyOf(r.cell(LineRecord::Key)));
-                    vouchers << code;
-                }
-                double amount = 0;
-                numeric(r.cell(LineRecord::LineTotal), &amount);
-                writeMonitoring(kMonitorCancelReceipt, r.cell(LineRecord::Name), amount, 1);
-                continue;
+    QList<ReceiptInProgressStore::VoucherLine> voucherLines;
+    QList<ReceiptInProgressStore::Monitoring> rows;
+    for (const LineRecord& r : lines()) {
+        const QString plu = r.plu();
+        if (isVoucher(plu)) {
+            const QString code = r.cell(LineRecord::Ean).trimmed();
+            if (!code.isEmpty() && !vouchers.contains(code)) {
+                voucherLines.append({code, keyOf(r.cell(LineRecord::Key))});
+                vouchers << code;
             }
-            if (LineKinds::kindOf(plu) == LineKind::Options)
-                continue;
-            double price = 0;
-            double quantity = 0;
-            if (numeric(r.cell(LineRecord::UnitPrice), &price) &&
-                numeric(r.cell(LineRecord::Quantity), &quantity))
-                writeMonitoring(kMonitorCancelReceipt, r.cell(LineRecord::Name), price, quantity);
+            double amount = 0;
+            numeric(r.cell(LineRecord::LineTotal), &amount);
+            rows.append(monitoringRow(kMonitorCancelReceipt, r.cell(LineRecord::Name), amount, 1));
+            continue;
         }
-        Sql::exec(db, QStringLiteral("UPDATE Bonpos SET P_STORNO = ? WHERE BON_ID = ?"),
-                  {QStringLiteral("1"), bon});
-        Sql::exec(db,
-                  QStringLiteral("UPDATE Bonkopf SET BON_STORNO = ?, BON_TYP = ? WHERE BON_ID = ?"),
-                  {QStringLiteral("1"), QStringLiteral("AVBelegabbruch"), bon});
-        if (inTransaction && !tx.commit()) {
-            refresh();
-            return false;
-        }
+        if (LineKinds::kindOf(plu) == LineKind::Options)
+            continue;
+        double price = 0;
+        double quantity = 0;
+        if (numeric(r.cell(LineRecord::UnitPrice), &price) &&
+            numeric(r.cell(LineRecord::Quantity), &quantity))
+            rows.append(
+                monitoringRow(kMonitorCancelReceipt, r.cell(LineRecord::Name), price, quantity));
+    }
+    if (!store().cancel(voucherLines, rows, m_session.clock->now())) {
+        m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
+        refresh();
+        return false;
     }
     // The monitoring rows are stored first: a receipt that could not be discarded stays on the
     // screen and can be cancelled again, but no cancellation goes unrecorded.

@@ -122,8 +122,6 @@ private:
                                                      double quantity) const;
     // Tells the operator that a change of the receipt failed and nothing was changed.
     void quantityNotChanged();
-    void writeMonitoring(int mode, const QString& name, double amount, double quantity);
-    void rebookVoucher(const QString& code, qint64 lineId);
     // The copy of a gift voucher booked back, on the receipt printer.
     void printVoucherCopy(const QString& code);
     bool quantityKeysRefuse(const QString& plu) const;

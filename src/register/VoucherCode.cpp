@@ -1,7 +1,7 @@
 #include "register/VoucherCode.h"
 
 #include "foundation/Money.h"
-#include "foundation/Sql.h"
+#include "receipts/RegisterFigures.h"
 
 QString VoucherCode::amountField(qint64 cents) {
     return QStringLiteral("%1").arg(cents, kAmountDigits, 10, QLatin1Char('0'));
@@ -57,10 +57,7 @@ QString VoucherCode::message(Status status, qint64 totalCents) {
 }
 
 QString VoucherCode::voucherPrefix(const QSqlDatabase& db) {
-    return Sql::scalar(db, QStringLiteral("SELECT EAN_CPREFIX FROM TBL_CODE WHERE EAN_TYPE = ?"),
-                       {kVoucherRuleType})
-        .toString()
-        .trimmed();
+    return RegisterFigures::barcodePrefix(db, kVoucherRuleType).trimmed();
 }
 
 bool VoucherCode::matchesLayout(const QString& scan, const QString& prefix) {

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "foundation/Clock.h"
 #include "foundation/Sql.h"
 #include "receipts/ReceiptInProgressStore.h"
 #include "receipts/StoredReceiptStore.h"
@@ -177,6 +178,131 @@ private slots:
         QCOMPARE(count(db, "SELECT GS_STATUS FROM TBL_GS"), qint64(1));
         QCOMPARE(count(db, "SELECT Count(*) FROM TBL_TEMP WHERE tpEAN = ?", {"123"}), qint64(1));
         QCOMPARE(Sql::scalar(db, "SELECT P_STORNO FROM Bonpos").toString(), QString("1"));
+    }
+
+    // Cancelling books the gift voucher back, writes the monitoring rows and voids the fiscal
+    // rows and head, all at once; when one statement fails nothing of it remains.
+    void cancellingAReceipt_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("table"); // the table taken away for the failing run
+        for (const QString& table : {"TBL_MONITORING", "Bonkopf", "TBL_GS"}) {
+            for (const QString& engine : TestHome::engines())
+                QTest::addRow("%s %s", qPrintable(engine), qPrintable(table)) << engine << table;
+        }
+    }
+    void cancellingAReceipt() {
+        QFETCH(QString, engine);
+        QFETCH(QString, table);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QSqlDatabase db = t.db->main();
+        QVERIFY(Sql::insert(db, "TBL_GS", {{"GS_CODE", "123"}, {"GS_STATUS", 0}}, "GSID") > 0);
+        const qint64 voucher = tempLine(db, "GS", 1, 0, 0, "123");
+        const qint64 article = tempLine(db, "LG", 2);
+        QVERIFY(fiscalRow(db, voucher, 1) && fiscalRow(db, article, 2));
+        QVERIFY(Sql::insertRow(db, "Bonkopf", {{"BON_ID", "7"}, {"BON_STORNO", "0"}}));
+        ReceiptInProgressStore store(*t.db, 7, "2");
+        const QDateTime now(QDate(2024, 3, 5), QTime(15, 0));
+        const QList<ReceiptInProgressStore::Monitoring> rows = {monitoring(), monitoring()};
+        const QString voided = "SELECT Count(*) FROM Bonpos WHERE P_STORNO = '1'";
+
+        QVERIFY(Sql::execAll(db, {QString("ALTER TABLE %1 RENAME TO away").arg(table)}));
+        QVERIFY(!store.cancel({{"123", voucher}}, rows, now));
+        QVERIFY(Sql::execAll(db, {QString("ALTER TABLE away RENAME TO %1").arg(table)}));
+        QCOMPARE(count(db, "SELECT GS_STATUS FROM TBL_GS"), qint64(0));
+        QCOMPARE(count(db, "SELECT Count(*) FROM TBL_TEMP WHERE tpBonID = 7"), qint64(2));
+        QCOMPARE(count(db, "SELECT Count(*) FROM TBL_MONITORING"), qint64(0));
+        QCOMPARE(count(db, voided), qint64(0));
+        QCOMPARE(Sql::scalar(db, "SELECT BON_STORNO FROM Bonkopf").toString(), QString("0"));
+
+        QVERIFY(store.cancel({{"123", voucher}}, rows, now));
+        QCOMPARE(count(db, "SELECT GS_STATUS FROM TBL_GS"), qint64(1));
+        QCOMPARE(count(db, "SELECT Count(*) FROM TBL_TEMP WHERE tpEAN = '123'"), qint64(0));
+        QCOMPARE(count(db, "SELECT Count(*) FROM TBL_MONITORING"), qint64(2));
+        QCOMPARE(count(db, voided), qint64(2));
+        QCOMPARE(Sql::scalar(db, "SELECT BON_TYP FROM Bonkopf").toString(),
+                 QString("AVBelegabbruch"));
+    }
+
+    // The first empties line starts the receipt; when the line cannot be written, no receipt
+    // is started either.
+    void addingAnEmptiesLine_data() { TestHome::addEngineRows(); }
+    void addingAnEmptiesLine() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QSqlDatabase db = t.db->main();
+        const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
+        const ReceiptInProgressStore::EmptiesLine line{4, "Kasten", 19, 1, 3.42, 2};
+        const QString orders = "SELECT Count(*) FROM TBL_ORDERS";
+
+        QVERIFY(Sql::execAll(db, {"ALTER TABLE TBL_TEMP RENAME TO away"}));
+        QCOMPARE(ReceiptInProgressStore(*t.db, 0, "2").addEmptiesLine(line, clock), qint64(0));
+        QVERIFY(Sql::execAll(db, {"ALTER TABLE away RENAME TO TBL_TEMP"}));
+        QCOMPARE(count(db, orders), qint64(0));
+
+        const qint64 receipt = ReceiptInProgressStore(*t.db, 0, "2").addEmptiesLine(line, clock);
+        QVERIFY(receipt > 0);
+        QCOMPARE(ReceiptInProgressStore(*t.db, receipt, "2").addEmptiesLine(line, clock), receipt);
+        QCOMPARE(count(db, orders), qint64(1));
+        QCOMPARE(ReceiptInProgressStore::openReceiptOf(db, "2"), receipt);
+        QCOMPARE(count(db,
+                       "SELECT Count(*) FROM TBL_TEMP WHERE tpBonID = ? AND tpPLU = 'LG'"
+                       " AND tpEAN = '4' AND tpProdVol = 2",
+                       {receipt}),
+                 qint64(2));
+        QCOMPARE(ReceiptInProgressStore::unreservedStock(db, 0, "LG"), -4.0);
+    }
+
+    // The receipt lists: only this register, voucher sales left out of the period list, the
+    // operator filter exact (an empty operator sees none), search codes taken literally.
+    void storedReceiptLists_data() { TestHome::addEngineRows(); }
+    void storedReceiptLists() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QSqlDatabase db = t.db->main();
+        auto head = [&](const QString& nr, const QString& op, const QString& reg,
+                        const QString& date, const QString& artikel, const QString& voucher) {
+            return Sql::insert(db, "TBL_BESTELLUNGEN",
+                               {{"Rechnungsnr", nr},
+                                {"PersonalID", op},
+                                {"Datum", date},
+                                {"Summe", 1.5},
+                                {"KassenID", reg},
+                                {"Artikel", artikel},
+                                {"TischText", voucher}});
+        };
+        const qint64 a = head("1", "2", "1", "2024-03-04 10:00:00", "", "29001");
+        head("2", "3", "1", "2024-03-05 10:00:00", "", "");
+        head("3", "2", "1", "2024-03-05 11:00:00", "Gutschein", "");
+        head("4", "2", "2", "2024-03-05 12:00:00", "", "");
+        const qint64 e = head("5", "2", "1", "2024-03-06 09:00:00", "", "29001");
+        QVERIFY(a > 0 && e > 0);
+        QVERIFY(Sql::insertRow(
+            db, "TBL_VWAREN",
+            {{"PLU", "4711"}, {"BonNr", a}, {"KassenID", "1"}, {"prodEAN", "40%11"}}));
+        const StoredReceiptStore store(db, "1");
+        const QDateTime open;
+        auto numbers = [](const QList<StoredReceiptStore::Summary>& rows) {
+            QStringList n;
+            for (const StoredReceiptStore::Summary& r : rows)
+                n << r.number;
+            return n.join(',');
+        };
+        QCOMPARE(numbers(store.receiptsBetween(open, open, std::nullopt)), QString("1,2,5"));
+        QCOMPARE(numbers(store.receiptsBetween(open, open, QString("2"))), QString("1,5"));
+        QCOMPARE(numbers(store.receiptsBetween(open, open, QString())), QString());
+        QCOMPARE(numbers(store.receiptsBetween(QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+                                               QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)),
+                                               std::nullopt)),
+                 QString("2"));
+        QCOMPARE(numbers(store.search("", "0%1", "", std::nullopt)), QString("1"));
+        QCOMPARE(numbers(store.search("", "4_", "", std::nullopt)), QString());
+        QCOMPARE(numbers(store.search(" 3 ", "", "", std::nullopt)), QString("3"));
+        QCOMPARE(numbers(store.search("", "", "29001", QString("3"))), QString());
+        QCOMPARE(store.numberOfVoucher("29001"), QString("5"));
+        QCOMPARE(store.numberOfVoucher("29002"), QString());
     }
 
     // Stored lines come back with their kind, cents and quantity; other registers' receipts

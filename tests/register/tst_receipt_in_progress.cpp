@@ -1,7 +1,7 @@
 #include "TestHome.h"
 #include "receipts/ReceiptOrders.h"
 #include "register/KeypadEntry.h"
-#include "register/LineListLoader.h"
+#include "receipts/LineListLoader.h"
 #include "register/LineListModel.h"
 #include "register/ReceiptInProgress.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/Money.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/PromptService.h"
-#include "foundation/RegisterQueries.h"
+#include "receipts/RegisterFigures.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "receipts/OperatorStore.h"
@@ -239,7 +239,7 @@ void RegisterWindow::openRegister() {
     if (s.reconnect == 1)
         s.database->reopenMain(s.trainingMode);
     const QSqlDatabase db = s.database->main();
-    s.zNumber = RegisterQueries::currentZNumber(db);
+    s.zNumber = RegisterFigures::currentZNumber(db);
     m_code->clear();
 
     if (s.trainingMode)

@@ -1,12 +1,12 @@
 #include "TestHome.h"
-#include "foundation/RegisterQueries.h"
 #include "foundation/Sql.h"
+#include "receipts/RegisterFigures.h"
 
 #include <QTest>
 
-using namespace RegisterQueries;
+using namespace RegisterFigures;
 
-class TstRegisterQueries : public QObject {
+class TstRegisterFigures : public QObject {
     Q_OBJECT
 private slots:
     void closings_data() { TestHome::addEngineRows(); }
@@ -34,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegisterQueries)
-#include "tst_registerqueries.moc"
+QTEST_GUILESS_MAIN(TstRegisterFigures)
+#include "tst_registerfigures.moc"

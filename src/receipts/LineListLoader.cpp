@@ -1,4 +1,4 @@
-#include "register/LineListLoader.h"
+#include "receipts/LineListLoader.h"
 
 #include "foundation/Money.h"
 #include "foundation/Sql.h"
