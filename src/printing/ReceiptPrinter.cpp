@@ -123,10 +123,7 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
             doc.appendLine(row.cell(LineRecord::NameExtra));
         if (const auto text = FormatReceiptLine(row, layout.formulaOne, layout.formulaMany))
             doc.appendLine(*text);
-        double lineTotal = 0;
-        if (!Money::parse(row.cell(LineRecord::LineTotal), &lineTotal))
-            lineTotal = 0;
-        const qint64 cents = Money::toCents(lineTotal);
+        const qint64 cents = row.line.totalCents();
         // Booking refuses sums beyond the range; here they can only stop growing.
         Money::addCents(&totalCents, cents);
         for (TaxEntry& t : taxes)

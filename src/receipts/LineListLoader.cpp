@@ -67,6 +67,17 @@ LineRecord rowOf(const QSqlQuery& q) {
     r.set(LineRecord::TaxMode, whole(q, "tpTaxMode"));
     r.set(LineRecord::TaxKey1, whole(q, "tpProdTaxID"));
     r.set(LineRecord::TaxKey2, whole(q, "tpProdTaxID2"));
+    r.line.id = q.value(QStringLiteral("ID")).toLongLong();
+    r.line.kind = r.kind();
+    r.line.code = r.plu();
+    r.line.name = r.cell(LineRecord::Name);
+    r.line.ean = r.cell(LineRecord::Ean);
+    r.line.taxKey = r.cell(LineRecord::TaxKey1);
+    r.line.rate = q.value(QStringLiteral("tpProdTax")).toDouble();
+    // The same rounding as the quantity cell shows.
+    r.line.quantity = Money::roundHalfEven(volV.toDouble(), 6);
+    if (!priceV.isNull())
+        r.line.unitPriceCents = Money::toCents(priceV.toDouble());
     return r;
 }
 
@@ -201,8 +212,7 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                 it = kinds.insert(kindId, k);
             }
             if (it->found) {
-                double quantity = 0;
-                Money::parse(line.cell(LineRecord::Quantity), &quantity);
+                const double quantity = line.line.quantity;
                 LineRecord pf;
                 pf.set(LineRecord::Key, id);
                 pf.set(LineRecord::Plu, LineKinds::codeOf(LineKind::Deposit));
@@ -215,6 +225,15 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                 pf.set(LineRecord::KeyId, id);
                 pf.set(LineRecord::Rate2, Money::formatNumber(it->tax, 6));
                 pf.set(LineRecord::TaxKey1, it->taxId);
+                pf.line.id = line.line.id;
+                pf.line.kind = LineKind::Deposit;
+                pf.line.code = pf.plu();
+                pf.line.name = it->name;
+                pf.line.ean = pf.cell(LineRecord::Ean);
+                pf.line.taxKey = it->taxId;
+                pf.line.rate = it->tax;
+                pf.line.quantity = line.line.quantity;
+                pf.line.unitPriceCents = Money::toCents(it->price);
                 out.append(pf);
             }
         }

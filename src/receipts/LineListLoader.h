@@ -9,7 +9,8 @@
 // register's list and the receipt history's scratch receipt use the same rows.
 //
 // Cells hold texts: money in the pattern "#,##0.00;" (cells 4 and 6), other numbers in German
-// notation without trailing zeros ("12", "2,5", "19"); Money::parse reads both.
+// notation without trailing zeros ("12", "2,5", "19"). Each row's `line` holds the same line as
+// typed values, read from the numeric columns.
 namespace LineListLoader {
 struct Options {
     bool optionView = false; // "OptionView" = 1: add an "OPT" row under lines with options

@@ -1,13 +1,14 @@
 #pragma once
 #include "receipts/LineKind.h"
+#include "receipts/ReceiptLine.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // One row of the register's line list: the values of one TBL_TEMP line as text cells in a fixed
-// order. The register shows these rows, booking books them, printing and the receipt history
-// read them; all by the same cell numbers.
+// order, plus the same line as typed values (`line`). The cells are what the lists show; code
+// that computes with amounts or quantities reads `line`, never the formatted cells.
 struct LineRecord {
     enum Cell {
         Key = 0,       // ID of the TBL_TEMP line (row key); "1" or the owner for derived rows
@@ -50,6 +51,7 @@ struct LineRecord {
     bool isDisplayOnly() const { return LineKinds::isDisplayOnly(kind()); }
 
     QStringList cells;
+    ReceiptLine line; // typed values, filled by whoever fills the cells
 };
 
 using LineList = QList<LineRecord>;

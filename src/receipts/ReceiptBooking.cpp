@@ -426,8 +426,8 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         if (vatKey == 0 && !keyText.trimmed().isEmpty())
             vatKey = lookups.keyForRate(rate);
         const TaxRate accounts = lookups.accounts(vatKey);
-        const double unitPrice = Money::round2(numberOf(l.cell(LineRecord::UnitPrice)));
-        const double quantity = numberOf(l.cell(LineRecord::Quantity));
+        const double unitPrice = Money::fromCents(l.line.unitPriceCents);
+        const double quantity = l.line.quantity;
         const QString name = text(l.cell(LineRecord::Name));
         const QString ean = text(l.cell(LineRecord::Ean));
 

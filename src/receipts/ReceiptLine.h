@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // One stored receipt line as typed values: its ID, kind and code, amounts in cents and the
-// quantity. The register's line list shows it as a LineRecord (LineRecord::of).
+// quantity. A LineRecord carries it next to the cells the lists show (LineRecord::line).
 struct ReceiptLine {
     qint64 id = 0;
     LineKind kind = LineKind::Article;

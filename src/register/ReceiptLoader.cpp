@@ -67,6 +67,7 @@ LineList ReceiptLoader::loadReceiptLines(const QString& headId) const {
         r.set(LineRecord::Rate2, rateText(g.rate));
         r.set(LineRecord::TaxMode, QStringLiteral("0"));
         r.set(LineRecord::TaxKey1, g.taxKey);
+        r.line = g;
         out.append(r);
     }
     return out;

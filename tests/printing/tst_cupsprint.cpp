@@ -87,6 +87,8 @@ private slots:
         r.set(LineRecord::UnitPrice, "3,10");
         r.set(LineRecord::Rate, "19");
         r.set(LineRecord::LineTotal, "6,20");
+        r.line.quantity = 2;
+        r.line.unitPriceCents = 310;
         ReceiptHead h;
         h.number = "00011";
         h.operatorId = "2";

@@ -116,6 +116,24 @@ private slots:
         QVERIFY2(printed.contains(expected + '\n'), printed.constData());
     }
 
+    // The sum comes from the typed values; a cell shown in another notation (or a name with
+    // digits in it) must not change what is added up.
+    void totalIgnoresCellText_data() {
+        QTest::addColumn<QString>("shownTotal");
+        QTest::newRow("English notation") << "1,234.50";
+        QTest::newRow("no separator") << "1234,5";
+        QTest::newRow("not a number") << "Pfand 12";
+    }
+    void totalIgnoresCellText() {
+        QFETCH(QString, shownTotal);
+        Till till;
+        QVERIFY(till.t.ok());
+        LineRecord row = receiptRow("Kasten 0,33 x 24", "2", "617,25", "1.234,50");
+        row.set(LineRecord::LineTotal, shownTotal);
+        const QByteArray printed = till.print({row});
+        QVERIFY2(printed.contains(" Summe EUR: 1.234,50\n"), printed.constData());
+    }
+
     void barcodeDigits_data() {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QByteArray>("sent");

@@ -85,6 +85,15 @@ LineRecord TempLines::record(const Line& l, const QString& key) {
     r.set(LineRecord::TaxMode, QString::number(l.taxMode));
     r.set(LineRecord::TaxKey1, l.taxId);
     r.set(LineRecord::TaxKey2, l.taxId2);
+    r.line.id = key.toLongLong();
+    r.line.kind = r.kind();
+    r.line.code = l.plu;
+    r.line.name = l.name;
+    r.line.ean = l.ean;
+    r.line.taxKey = l.taxId;
+    r.line.rate = l.rate;
+    r.line.quantity = l.quantity;
+    r.line.unitPriceCents = Money::toCents(l.price);
     return r;
 }
 

@@ -439,6 +439,27 @@ private slots:
         QCOMPARE(booking.bookReceipt(t.lines(), t.sale()).receiptNumber, "00002");
     }
 
+    // Price and quantity are booked from the typed values; the cells are only what the list
+    // shows, and a cell in another notation must not change what is booked.
+    void bookTypedValuesNotCells_data() { TestHome::addEngineRows(); }
+    void bookTypedValuesNotCells() {
+        QFETCH(QString, engine);
+        Till t(engine);
+        QVERIFY2(t.home.ok(), qPrintable(t.home.error()));
+        QVERIFY(t.addLine(t.deposit(1234.5, 4), 90) > 0);
+        LineList lines = t.lines();
+        QVERIFY(!lines.isEmpty());
+        lines[0].set(LineRecord::UnitPrice, "1,234.50");
+        lines[0].set(LineRecord::Quantity, "4 Stück");
+        const BookingResult r = ReceiptBooking(t.home.session).bookReceipt(lines, t.sale());
+        QVERIFY2(r.ok, qPrintable(r.detail));
+        QCOMPARE(r.totalCents, 493800);
+        QSqlQuery v = Sql::exec(t.db(), "SELECT ProdPrice, PRODVOL FROM TBL_VWAREN");
+        QVERIFY(v.next());
+        QCOMPARE(v.value(0).toDouble(), 1234.5);
+        QCOMPARE(v.value(1).toDouble(), 4.0);
+    }
+
     void emptyLineListIsRefused_data() { TestHome::addEngineRows(); }
     void emptyLineListIsRefused() {
         QFETCH(QString, engine);
