@@ -104,6 +104,11 @@ private:
         m_line = {};
     }
 
+    void addSpecial(ReceiptPreview::Kind kind) {
+        ReceiptPreview::Line line;
+        line.kind = kind;
+        addSpecial(line);
+    }
     void addSpecial(ReceiptPreview::Line line) {
         if (!m_line.runs.isEmpty())
             endLine(true);
@@ -161,7 +166,7 @@ private:
             param();
             param();
             if (param() >= 0)
-                addSpecial({ReceiptPreview::Kind::Drawer});
+                addSpecial(ReceiptPreview::Kind::Drawer);
             break;
         }
         case 'c': // panel and sensor settings: two bytes
@@ -189,7 +194,7 @@ private:
                 return;
             if (n == 65 || n == 66)
                 param();
-            addSpecial({ReceiptPreview::Kind::Cut});
+            addSpecial(ReceiptPreview::Kind::Cut);
             break;
         }
         case '!': // character size: width and height multipliers
