@@ -9,6 +9,7 @@
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/OfficeWindow.h"
 #include "office/windows/ProgramSettingsWindow.h"
+#include "signon/SignOn.h"
 #include "ui/windows/SettingsPage.h"
 
 #include <QAction>
@@ -555,6 +556,15 @@ void TstProgramSettings::functionSwitches() {
     QCOMPARE(t.prompts.asked.last().text, QString("Ihre Daten wurden erfolgreich gespeichert!"));
     QCOMPARE(t.settings->readConfigValue("GLOBAL", "Operationstatus"), savedStatus);
     QCOMPARE(t.settings->readConfigValue("GLOBAL", "Operationlogin"), savedLogin);
+    // The next sign-on obeys: single-operator mode without password opens the register for
+    // operator 2 without a code, anything else asks for one.
+    const SignOn::Load load =
+        SignOn(t.session, QLocale(QLocale::German, QLocale::Germany)).load(false);
+    const bool direct = savedStatus == "1" && savedLogin == "0";
+    QCOMPARE(load.outcome, direct ? SignOn::LoadOutcome::Route : SignOn::LoadOutcome::ShowLogin);
+    QCOMPARE(t.session.singleOperator, savedStatus == "1");
+    if (direct)
+        QCOMPARE(t.session.operatorId, QString("2"));
 }
 
 void TstProgramSettings::functionWindow() {

@@ -47,6 +47,7 @@ private:
     void onNumberEdited(const QString& text);
     void onRowClicked(const QModelIndex& index);
     void onReprint();
+    void onPreview();
     void openCalendar(bool forFrom);
     void onDatePicked(const QDate& date);
     void render();
@@ -76,6 +77,7 @@ private:
     QTableView* m_lineList = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_preview = nullptr;
     QPushButton* m_close = nullptr;
     QFrame* m_calendarPanel = nullptr;
     QCalendarWidget* m_calendar = nullptr;
