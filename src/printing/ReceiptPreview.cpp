@@ -395,7 +395,7 @@ QList<bool> ReceiptPreview::ean13Modules(const QString& digits, QString* printed
 
 QChar ReceiptPreview::character(unsigned char byte, int table) {
     if (byte < 0x80)
-        return QChar(byte);
+        return QLatin1Char(static_cast<char>(byte));
     if (table == 16)
         return Cp1252::decode(QByteArray(1, static_cast<char>(byte))).at(0);
     const auto& t = table == 2 ? kPc850 : kPc437;
