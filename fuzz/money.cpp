@@ -50,11 +50,12 @@ void checkAnyDouble(double euros) {
 void checkAdd(qint64 sum, qint64 cents) {
     if (!inRange(sum))
         sum %= Money::kMaxCents + 1;
-    const __int128 exact = __int128(sum) + cents;
+    qint64 exact = 0;
+    const bool overflows = __builtin_add_overflow(sum, cents, &exact);
     qint64 result = sum;
     const bool added = Money::addCents(&result, cents);
-    FUZZ_CHECK(added == (exact >= -Money::kMaxCents && exact <= Money::kMaxCents));
-    FUZZ_CHECK(added ? __int128(result) == exact : result == sum);
+    FUZZ_CHECK(added == (!overflows && exact >= -Money::kMaxCents && exact <= Money::kMaxCents));
+    FUZZ_CHECK(added ? result == exact : result == sum);
 }
 } // namespace
 

@@ -22,7 +22,7 @@ void CustomerDisplay::showList(const LineList& rows, const QString& formattedTot
         return;
     m_screen.clearList();
     for (const LineRecord& row : rows) {
-        if (row.plu() == QLatin1String("OPT"))
+        if (row.kind() == LineKind::Options)
             continue;
         m_screen.addRow(row.cell(LineRecord::Quantity), row.cell(LineRecord::Name),
                         row.cell(LineRecord::UnitPrice), row.cell(LineRecord::LineTotal));

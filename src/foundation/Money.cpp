@@ -96,3 +96,16 @@ bool Money::parse(const QString& text, double* euros) {
     *euros = v;
     return true;
 }
+
+QString Money::formatNumber(double value, int decimals) {
+    QString t = QString::number(roundHalfEven(value, decimals), 'f', decimals);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}

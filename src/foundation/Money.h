@@ -34,4 +34,7 @@ QString formatCents(qint64 cents);
 bool parse(const QString& text, double* euros);
 // Rounds any double half to even at the given number of decimals (quantities, rates).
 double roundHalfEven(double value, int decimals);
+// A plain number for quantities and rates: rounded half to even at `decimals` decimals,
+// trailing zeros dropped, German decimal comma, no thousands dots: "12", "2,5", "10,7", "0".
+QString formatNumber(double value, int decimals);
 } // namespace Money

@@ -4,9 +4,11 @@
 #include "foundation/Database.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
+#include "foundation/RegisterQueries.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/UpdateRunner.h"
+#include "receipts/OperatorStore.h"
 #include "receipts/TseComponent.h"
 #include "signon/ClockCheck.h"
 #include "signon/SignOn.h"
@@ -42,7 +44,7 @@ OfficeShell::Opening OfficeShell::open(bool lockedByLogin) {
     m_switching = false;
     const bool haveDb = s.database && s.database->isMainOpen();
     if (haveDb)
-        m_taxRates = RegisterQueries::vatRates(s.database->main());
+        m_taxRates = TaxRateStore(s.database->main()).offeredRates();
 
     if (s.trainingMode && s.prompts)
         s.prompts->ask(PromptService::Prompt{trainingTitle(),
@@ -88,8 +90,9 @@ OfficeShell::Opening OfficeShell::open(bool lockedByLogin) {
         s.settings->ensureConfigFile();
 
     if (s.operatorId != QLatin1String("1") && s.database && s.database->isMainOpen()) {
-        o.settingsMenu = RegisterQueries::operatorRight(s.database->main(), s.operatorId, 5) == 1;
-        o.reportsMenu = RegisterQueries::operatorRight(s.database->main(), s.operatorId, 20) == 1;
+        const OperatorStore operators(s.database->main());
+        o.settingsMenu = operators.right(s.operatorId, 5) == 1;
+        o.reportsMenu = operators.right(s.operatorId, 20) == 1;
     }
     if (s.settings)
         o.depositEntries =

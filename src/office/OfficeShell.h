@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/RegisterQueries.h"
+#include "receipts/TaxRateStore.h"
 
 #include <QList>
 
@@ -47,7 +47,7 @@ public:
     // database check sum, commits the settings and signs the operator off.
     void close();
 
-    const QList<RegisterQueries::VatRate>& taxRates() const { return m_taxRates; }
+    const QList<TaxRate>& taxRates() const { return m_taxRates; }
     double lastCashBalance() const { return m_lastCashBalance; }
 
     static QString trainingTitle() { return QStringLiteral("Trainingsmodus..."); }
@@ -56,6 +56,6 @@ public:
 private:
     Session& m_session;
     bool m_switching = false;
-    QList<RegisterQueries::VatRate> m_taxRates;
+    QList<TaxRate> m_taxRates;
     double m_lastCashBalance = 0;
 };

@@ -6,15 +6,17 @@
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
 #include "printing/RawDocument.h"
 #include "printing/RawSink.h"
 #include "printing/ReadTextFile.h"
 #include "printing/ReceiptLayout.h"
 #include "printing/ReceiptLineFormat.h"
+#include "receipts/CustomerStore.h"
+#include "receipts/OperatorStore.h"
+#include "receipts/PaymentMethodStore.h"
+#include "receipts/TaxRateStore.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 namespace {
 QString leftTrimSpaces(QString s) {
@@ -37,64 +39,18 @@ QString rightAligned(const QString& text, int width) {
     return text.rightJustified(width, QLatin1Char(' '), false);
 }
 
-// A rate as the line list shows it ("19", "10,7"), so table entries and rows compare as text.
-QString rateText(double rate) {
-    QString t = QString::number(Money::roundHalfEven(rate, 6), 'f', 6);
-    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith('.')))
-        t.chop(1);
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 bool isBlank(const QString& s) {
     return s.trimmed().isEmpty();
 }
-
-qint64 customerKey(const QString& customerId) {
-    bool ok = false;
-    const qint64 id = customerId.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
 } // namespace
-
-QString CustomerAddressBlock(const QSqlDatabase& db, const QString& customerId) {
-    const qint64 id = customerKey(customerId);
-    if (id == 0)
-        return QString();
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM TBL_KUNDEN WHERE KID = ?"), {id});
-    if (!q.next())
-        return QString();
-    auto field = [&](const char* column) { return q.value(QLatin1String(column)).toString(); };
-    const QString crlf = QStringLiteral("\r\n");
-    QString block;
-    for (const char* column : {"KFIRMA", "KNAME", "KSTRASSE"})
-        if (!field(column).isEmpty())
-            block += field(column) + crlf;
-    if (!field("KPLZ").isEmpty())
-        block += field("KPLZ") + QLatin1Char(' ');
-    if (!field("KORT").isEmpty())
-        block += field("KORT") + crlf;
-    if (!field("KPHONE").isEmpty())
-        block += QStringLiteral("Tel.: ") + field("KPHONE") + crlf;
-    return block;
-}
 
 QList<ReceiptPrinter::TaxEntry> ReceiptPrinter::taxTable() const {
     QList<TaxEntry> table;
     if (!m_session.database || !m_session.database->isMainOpen())
         return table;
-    QSqlQuery q = Sql::exec(m_session.database->main(),
-                            QStringLiteral("SELECT ID, Tax, UST_SCHLUESSEL FROM TBL_TAX ORDER BY "
-                                           "Tax"));
-    bool first = true;
-    double previous = 0;
-    while (q.next()) {
-        const double rate = q.value(QStringLiteral("Tax")).toDouble();
-        if (!first && rate == previous)
-            continue;
-        first = false;
-        previous = rate;
-        table.append(TaxEntry{rateText(rate), rate, 0});
-    }
+    // Rates as the line list shows them ("19", "10,7"), so entries and rows compare as text.
+    for (double rate : TaxRateStore(m_session.database->main()).distinctRates())
+        table.append(TaxEntry{Money::formatNumber(rate, 6), rate, 0});
     return table;
 }
 
@@ -102,31 +58,15 @@ QString ReceiptPrinter::operatorText(const QString& operatorId) {
     if (m_session.settings->readConfigValue(QStringLiteral("GLOBAL"),
                                             QStringLiteral("BedienerName")) != QLatin1String("1"))
         return operatorId;
-    bool ok = false;
-    const qint64 id = operatorId.trimmed().toLongLong(&ok);
-    if (!ok || !m_session.database || !m_session.database->isMainOpen())
+    if (!m_session.database || !m_session.database->isMainOpen())
         return QString();
-    return Sql::scalar(m_session.database->main(),
-                       QStringLiteral("SELECT Login FROM TBL_PERSONAL WHERE PersonalID = ?"), {id})
-        .toString();
+    return OperatorStore(m_session.database->main()).login(operatorId);
 }
 
 QString ReceiptPrinter::paymentNoteOf(const QString& cashmode) const {
     if (!m_session.database || !m_session.database->isMainOpen())
         return QString();
-    return Sql::scalar(m_session.database->main(),
-                       QStringLiteral("SELECT ZMTEXT FROM TBL_ZAHLUNG WHERE ZMNAME = ?"),
-                       {cashmode})
-        .toString();
-}
-
-QString ReceiptPrinter::customerNumber(const QString& customerId) const {
-    const qint64 id = customerKey(customerId);
-    if (id == 0 || !m_session.database || !m_session.database->isMainOpen())
-        return QString();
-    return Sql::scalar(m_session.database->main(),
-                       QStringLiteral("SELECT KNUMMER FROM TBL_KUNDEN WHERE KID = ?"), {id})
-        .toString();
+    return PaymentMethodStore(m_session.database->main()).textOfName(cashmode);
 }
 
 void ReceiptPrinter::showMessage(const QString& text) const {
@@ -242,12 +182,14 @@ QByteArray ReceiptPrinter::buildDocument(const ReceiptHead& head, const LineList
     }
 
     if (reprint && haveDb) {
-        const QString number = customerNumber(head.customerId);
+        const std::optional<Customer> customer =
+            CustomerStore(m_session.database->main()).find(head.customerId);
+        const QString number = customer ? customer->number : QString();
         if (!isBlank(number)) {
             doc.align(1);
             doc.appendLine(QStringLiteral("KundenNr: ") + number);
         }
-        const QString block = CustomerAddressBlock(m_session.database->main(), head.customerId);
+        const QString block = customer ? customer->addressBlock() : QString();
         if (!isBlank(block)) {
             doc.feed(1);
             doc.separator();

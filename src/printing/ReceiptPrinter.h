@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 
 struct Session;
@@ -56,13 +55,7 @@ private:
     QList<TaxEntry> taxTable() const;
     QString operatorText(const QString& operatorId);
     QString paymentNoteOf(const QString& cashmode) const;
-    QString customerNumber(const QString& customerId) const;
     void showMessage(const QString& text) const;
 
     Session& m_session;
 };
-
-// The address of a customer for the receipt: the non-empty fields KFIRMA, KNAME, KSTRASSE
-// (each followed by CR LF), KPLZ followed by a blank, KORT (CR LF), "Tel.: " + KPHONE (CR LF)
-// of TBL_KUNDEN; "" for customer 0 or an unknown customer.
-QString CustomerAddressBlock(const QSqlDatabase& db, const QString& customerId);

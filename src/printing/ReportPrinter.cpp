@@ -7,16 +7,13 @@
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
 #include "printing/LineWidth.h"
 #include "printing/PrinterSlot.h"
 #include "printing/RawDocument.h"
 #include "printing/ReadTextFile.h"
 #include "printing/ReceiptLayout.h"
 #include "printing/SendRawJob.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "receipts/GiftVoucherStore.h"
 
 namespace {
 const QString kReportHeaderFile = QStringLiteral("data\\allbeleg_header.ini");
@@ -49,11 +46,6 @@ QList<Column> parseColumns(const QString& columnLayout) {
         columns.append(c);
     }
     return columns;
-}
-
-QString field(const QSqlQuery& q, const char* name) {
-    const int i = q.record().indexOf(QLatin1String(name));
-    return i < 0 ? QString() : q.value(i).toString();
 }
 } // namespace
 
@@ -149,21 +141,10 @@ QByteArray ReportPrinter::columnDocument(const QString& title, const ReportRows&
 
 QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
     SettingsStore& settings = *m_session.settings;
-    QString name, code, von, bis, text, descr;
-    double price = 0;
-    if (m_session.database && m_session.database->isMainOpen()) {
-        QSqlQuery q = Sql::exec(m_session.database->main(),
-                                QStringLiteral("SELECT * FROM TBL_GS WHERE GSID = ?"), {voucherId});
-        if (q.next()) {
-            name = field(q, "GS_NAME");
-            code = field(q, "GS_CODE");
-            price = field(q, "GS_PRICE").toDouble();
-            von = field(q, "GS_VON");
-            bis = field(q, "GS_BIS");
-            text = field(q, "GS_TEXT");
-            descr = field(q, "GS_DESCR");
-        }
-    }
+    std::optional<GiftVoucher> voucher;
+    if (m_session.database && m_session.database->isMainOpen())
+        voucher = GiftVoucherStore(m_session.database->main()).byId(voucherId);
+    const GiftVoucher v = voucher.value_or(GiftVoucher{});
     const PrinterSlot slot = LoadPrinterSlot(settings, 1);
     const ReceiptLayout layout = ReceiptLayout::load(settings);
     const QString currency =
@@ -182,7 +163,7 @@ QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
     doc.align(0);
     doc.escCodes('!', slot.titleFont);
     doc.feed(1);
-    doc.appendLine(QStringLiteral(" Gutschein: ") + name);
+    doc.appendLine(QStringLiteral(" Gutschein: ") + v.name);
     doc.printMode(0);
     separator(QLatin1Char('-'));
 
@@ -192,29 +173,30 @@ QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
     doc.feed(1);
     doc.printMode(0);
     doc.escCodes('!', slot.titleFont);
-    doc.appendLine(QStringLiteral(" Wert: ") + Money::format(price) + QLatin1Char(' ') + currency);
+    doc.appendLine(QStringLiteral(" Wert: ") + Money::formatCents(v.priceCents) + QLatin1Char(' ') +
+                   currency);
     doc.feed(1);
     doc.printMode(0);
 
-    if (!text.isEmpty()) {
+    if (!v.text.isEmpty()) {
         separator(QLatin1Char('='));
-        doc.appendLine(text);
+        doc.appendLine(v.text);
         doc.printMode(0);
         separator(QLatin1Char('='));
     }
-    if (!descr.isEmpty()) {
+    if (!v.description.isEmpty()) {
         separator(QLatin1Char('-'));
-        doc.appendLine(descr);
+        doc.appendLine(v.description);
         doc.printMode(0);
         separator(QLatin1Char('='));
     }
-    if (!von.isEmpty() || !bis.isEmpty()) {
+    if (!v.validFrom.isEmpty() || !v.validTo.isEmpty()) {
         doc.appendLine(QStringLiteral("Gutschein gültig:"));
         QString validity;
-        if (!von.isEmpty())
-            validity += QStringLiteral(" von ") + von;
-        if (!bis.isEmpty())
-            validity += QStringLiteral(" bis ") + bis;
+        if (!v.validFrom.isEmpty())
+            validity += QStringLiteral(" von ") + v.validFrom;
+        if (!v.validTo.isEmpty())
+            validity += QStringLiteral(" bis ") + v.validTo;
         doc.appendLine(validity);
         doc.printMode(0);
         separator(QLatin1Char('='));
@@ -225,7 +207,7 @@ QByteArray ReportPrinter::voucherDocument(qint64 voucherId) {
 
     // EAN-13 of the voucher code as stored (the printer adds the check digit).
     doc.align(1);
-    doc.ean13(120, 0, code.toLatin1());
+    doc.ean13(120, 0, v.code.toLatin1());
 
     doc.printMode(0);
     doc.feed(1);

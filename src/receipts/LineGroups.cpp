@@ -1,23 +1,18 @@
 #include "receipts/LineGroups.h"
 
 #include "foundation/Sql.h"
+#include "receipts/LineKind.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace {
-const QStringList kVoucher = {QStringLiteral("GS"), QStringLiteral("GSA"), QStringLiteral("SGS")};
-const QStringList kDiscount = {QStringLiteral("ZWRT"), QStringLiteral("ART"),
-                               QStringLiteral("KRT")};
-const QString kEmpties = QStringLiteral("LG");
-} // namespace
-
 LineGroups::Kind LineGroups::kindOf(const QString& plu) {
-    if (kVoucher.contains(plu))
+    const LineKind kind = LineKinds::kindOf(plu);
+    if (LineKinds::isVoucher(kind))
         return Voucher;
-    if (kDiscount.contains(plu))
+    if (LineKinds::isDiscount(kind))
         return Discount;
-    if (plu == kEmpties)
+    if (kind == LineKind::Empties)
         return Empties;
     return Normal;
 }
@@ -30,22 +25,23 @@ bool LineGroups::read(const QSqlDatabase& db, const QString& flagsSql,
     // sort of the lines dearer. Returned empties, the usual line, are tested first. A missing
     // quantity or price gives no amount (the line adds nothing, as 0 would); a missing rate
     // counts as 0 %.
-    const QString code = QStringLiteral("CASE v.PLU WHEN ? THEN 3 WHEN ? THEN 1 WHEN ? THEN 1"
-                                        " WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 2 WHEN ? THEN 2"
-                                        " ELSE 0 END"
-                                        " + CASE WHEN v.Storno <> 0 THEN 4 ELSE 0 END"
-                                        " + 8 * (%1)")
-                             .arg(flagsSql);
+    // The codes of voucher and discount lines as the line kinds define them.
+    QVariantList args{LineKinds::codeOf(LineKind::Empties)};
+    QString code = QStringLiteral("CASE v.PLU WHEN ? THEN %1").arg(static_cast<int>(Empties));
+    for (const QString& c : LineKinds::codes()) {
+        const Kind kind = kindOf(c);
+        if (kind == Voucher || kind == Discount) {
+            code += QStringLiteral(" WHEN ? THEN %1").arg(static_cast<int>(kind));
+            args << c;
+        }
+    }
+    code += QStringLiteral(" ELSE 0 END + CASE WHEN v.Storno <> 0 THEN 4 ELSE 0 END + 8 * (%1)")
+                .arg(flagsSql);
     const QString sql =
         QStringLiteral("SELECT v.PRODVOL * v.ProdPrice, v.ProdTax, %1, Count(*), Sum(v.PRODVOL)"
                        " FROM tbl_bestellungen b INNER JOIN tbl_vwaren v ON v.BonNr = b.ID"
                        " WHERE %2 GROUP BY 1, 2, 3")
             .arg(code, whereSql);
-    QVariantList args{kEmpties};
-    for (const QString& v : kVoucher)
-        args << v;
-    for (const QString& v : kDiscount)
-        args << v;
     args << flagsArgs << whereArgs;
 
     bool ok = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "receipts/LineKind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,10 +45,9 @@ struct LineRecord {
     void set(Cell c, const QString& v) { cells[c] = v; }
 
     QString plu() const { return cells.at(Plu); }
+    LineKind kind() const { return LineKinds::kindOf(cells.at(Plu)); }
     // Rows that are only shown ("OPT", "SNr") carry no line total and are never booked.
-    bool isDisplayOnly() const {
-        return cells.at(Plu) == QLatin1String("OPT") || cells.at(Plu) == QLatin1String("SNr");
-    }
+    bool isDisplayOnly() const { return LineKinds::isDisplayOnly(kind()); }
 
     QStringList cells;
 };

@@ -9,6 +9,7 @@
 #include "foundation/SettingsCipher.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
+#include "receipts/TaxRateStore.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -21,16 +22,6 @@ constexpr int kAttempts = 4;
 const QString kNotBooked = QStringLiteral(
     "Der Bon wurde nicht gebucht. Die Positionen bleiben erhalten; bitte den Bon erneut "
     "drucken.");
-
-// Line kinds that are not article numbers: they change no stock.
-bool sellsArticle(const QString& plu) {
-    static const QStringList notArticles = {
-        QStringLiteral("GSA"), QStringLiteral("GS"),   QStringLiteral("KRT"),
-        QStringLiteral("ART"), QStringLiteral("ZWRT"), QStringLiteral("FREE"),
-        QStringLiteral("STR"), QStringLiteral("STO"),  QStringLiteral("PF"),
-        QStringLiteral("PFA"), QStringLiteral("LG")};
-    return !plu.isEmpty() && !notArticles.contains(plu);
-}
 
 const QString kOutOfRange = QStringLiteral(
     "Der Bon wurde nicht gebucht: ein Betrag ist ungültig oder die Summe ist zu groß.");
@@ -76,52 +67,31 @@ bool allDigits(const QString& s) {
     return true;
 }
 
-// Accounting keys of one VAT key.
-struct TaxAccounts {
-    QString taxKey, account, contraAccount;
-};
-
-// Everything a booking reads besides its lines, looked up once per booking.
+// The tax rows a booking reads, each looked up once per booking.
 class Lookups {
 public:
-    explicit Lookups(const QSqlDatabase& db) : m_db(db) {}
+    explicit Lookups(const QSqlDatabase& db) : m_rates(db) {}
 
     int keyForRate(double rate) {
         if (rate == 0)
             return 0;
         auto it = m_keyOfRate.constFind(rate);
-        if (it != m_keyOfRate.constEnd())
-            return *it;
-        const int key =
-            Sql::scalar(m_db, QStringLiteral("SELECT UST_SCHLUESSEL FROM TBL_TAX WHERE Tax = ?"),
-                        {rate}, 0)
-                .toInt();
-        m_keyOfRate.insert(rate, key);
-        return key;
+        if (it == m_keyOfRate.constEnd())
+            it = m_keyOfRate.insert(rate, m_rates.keyOfRate(rate));
+        return *it;
     }
 
-    TaxAccounts accounts(int key) {
+    TaxRate accounts(int key) {
         auto it = m_accounts.constFind(key);
-        if (it != m_accounts.constEnd())
-            return *it;
-        TaxAccounts a;
-        QSqlQuery q = Sql::exec(m_db,
-                                QStringLiteral("SELECT TaxKey, Taxkonto, Taxgegenkonto FROM "
-                                               "TBL_TAX WHERE UST_SCHLUESSEL = ?"),
-                                {key});
-        if (q.next()) {
-            a.taxKey = q.value(0).toString();
-            a.account = q.value(1).toString();
-            a.contraAccount = q.value(2).toString();
-        }
-        m_accounts.insert(key, a);
-        return a;
+        if (it == m_accounts.constEnd())
+            it = m_accounts.insert(key, m_rates.byKey(key));
+        return *it;
     }
 
 private:
-    QSqlDatabase m_db;
+    TaxRateStore m_rates;
     QHash<double, int> m_keyOfRate;
-    QHash<int, TaxAccounts> m_accounts;
+    QHash<int, TaxRate> m_accounts;
 };
 
 // A statement that must run for the booking to go on.
@@ -456,14 +426,14 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         int vatKey = int(wholeNumber(keyText));
         if (vatKey == 0 && !keyText.trimmed().isEmpty())
             vatKey = lookups.keyForRate(rate);
-        const TaxAccounts accounts = lookups.accounts(vatKey);
+        const TaxRate accounts = lookups.accounts(vatKey);
         const double unitPrice = Money::round2(numberOf(l.cell(LineRecord::UnitPrice)));
         const double quantity = numberOf(l.cell(LineRecord::Quantity));
         const QString name = text(l.cell(LineRecord::Name));
         const QString ean = text(l.cell(LineRecord::Ean));
 
         QString cashMethod = text(r.voucherCode);
-        if (plu == QLatin1String("GSA")) {
+        if (l.kind() == LineKind::VoucherRedeemed) {
             // The payment mode of the receipt that sold the gift voucher.
             cashMethod = ean.isEmpty() ? QStringLiteral("")
                                        : text(Sql::scalar(db,
@@ -503,8 +473,8 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                       text(accounts.contraAccount),
                       vatKey});
 
-        if (sellsArticle(plu)) {
-            // An article number that is not a number names no article: no stock changes.
+        if (l.kind() == LineKind::Article) {
+            // An article code that is not a number names no article: no stock changes.
             bool isId = false;
             const qint64 articleId = plu.trimmed().toLongLong(&isId);
             if (isId) {
@@ -538,7 +508,7 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                     return r;
             }
         }
-        if (plu == QLatin1String("LG") && unitPrice != 0)
+        if (l.kind() == LineKind::Empties && unitPrice != 0)
             emptiesRows.add({wholeNumber(ean), name, -unitPrice, quantity});
     }
     if (!lineRows.write(db, &r.detail) || !emptiesRows.write(db, &r.detail))

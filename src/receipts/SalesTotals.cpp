@@ -4,28 +4,12 @@
 
 #include <cmath>
 
-namespace {
-// A number with at most `decimals` decimals, trailing zeros dropped, German decimal comma.
-QString plainNumber(double value, int decimals) {
-    QString t = QString::number(Money::roundHalfEven(value, decimals), 'f', decimals);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-} // namespace
-
 QString SalesTotals::rateText(double rate) {
-    return plainNumber(rate, 4);
+    return Money::formatNumber(rate, 4);
 }
 
 QString SalesTotals::countText(double count) {
-    return plainNumber(count, 3);
+    return Money::formatNumber(count, 3);
 }
 
 qint64 SalesTotals::lineGrossCents(double amount) {

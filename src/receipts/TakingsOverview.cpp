@@ -9,18 +9,9 @@
 
 #include <QLocale>
 #include <QSqlQuery>
-#include <algorithm>
-
-namespace {
-QString amount(qint64 cents, const QString& currency) {
-    return Money::formatCents(cents) + QLatin1Char(' ') + currency;
-}
-} // namespace
 
 QDateTime TakingsOverview::periodStart(const QSqlDatabase& db, const QDateTime& now) {
-    const QVariant v = Sql::scalar(db, QStringLiteral("SELECT Min(Datum) AS MinDate FROM "
-                                                      "tbl_bestellungen WHERE Zabschlag = 0"));
-    QDateTime start = v.isNull() ? QDateTime() : DateFormats::fromDb(v.toString());
+    QDateTime start = PeriodTotals::oldestOpenReceipt(db);
     if (!start.isValid())
         start = now;
     if (start < now.addDays(-30)) {
@@ -34,8 +25,7 @@ QDateTime TakingsOverview::periodStart(const QSqlDatabase& db, const QDateTime& 
 TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime& start,
                                          const QDateTime& end) {
     TakingsOverview r;
-    r.m_start = start;
-    r.m_end = end;
+    r.m_period = PeriodTotals(start, end);
     const QString from = DateFormats::toDb(start);
     const QString to = DateFormats::toDb(end);
 
@@ -47,32 +37,24 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
                                     " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
                      {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"),
                      {from, to}, &groups);
-    QList<double> rates;
-    for (const LineGroups::Group& g : groups)
-        if (!(g.flags & 1) && !rates.contains(g.rate))
-            rates.append(g.rate);
-    std::sort(rates.begin(), rates.end());
-    for (double rate : rates)
-        r.m_totals.addRate(rate);
+    r.m_period.addGroups(
+        groups, [](const LineGroups::Group& g) { return (g.flags & 1) == 0; },
+        [](const LineGroups::Group& g) { return (g.flags & 2) != 0 && (g.flags & 1) == 0; });
     for (const LineGroups::Group& g : groups) {
-        if (!(g.flags & 2))
-            continue;
-        if (g.kind == LineGroups::Empties) {
+        if ((g.flags & 2) && g.kind == LineGroups::Empties) {
             r.m_emptiesCount += g.quantity;
             r.m_emptiesCents += SalesTotals::lineGrossCents(g.amount) * g.lines;
         }
-        if (!(g.flags & 1))
-            r.m_totals.add(g);
     }
 
-    r.m_receipts =
+    r.m_period.setReceiptCount(
         Sql::scalar(db,
                     QStringLiteral("SELECT Count(*) FROM tbl_bestellungen"
                                    " WHERE Zabschlag = 0 AND Datum >= ? AND Datum < ?"
                                    " AND COALESCE(Eingabe, 0) = 0 AND COALESCE(Ausgabe, 0) = 0"
                                    " AND (Artikel IS NULL OR Artikel <> ?)"),
                     {from, to, QStringLiteral("Storno")}, 0)
-            .toInt();
+            .toInt());
     return r;
 }
 
@@ -97,8 +79,7 @@ TakingsOverview TakingsOverview::forNow(const Session& session) {
     const QDateTime now = session.clock ? session.clock->now() : QDateTime::currentDateTime();
     if (!session.database || !session.database->isMainOpen()) {
         TakingsOverview r;
-        r.m_start = now;
-        r.m_end = now;
+        r.m_period = PeriodTotals(now, now);
         return r;
     }
     const QSqlDatabase db = session.database->main();
@@ -120,18 +101,13 @@ ReportRows TakingsOverview::figureRows(const QString& currency) const {
     auto add = [&](const QString& label, const QString& value) {
         rows.append(ReportRow{label, {value}});
     };
-    add(QStringLiteral("Umsatz gesamt:"), amount(m_totals.grossCents(), currency));
-    add(QStringLiteral("Gesamt ohne MwSt.:"), amount(m_totals.netCents(), currency));
-    add(QStringLiteral("MwSt.insgesamt:"), amount(m_totals.vatCents(), currency));
-    for (const SalesTotals::Rate& rate : m_totals.rates())
-        add(QStringLiteral("davon MwSt.") + rate.text + QStringLiteral("%: "),
-            amount(rate.vatCents, currency));
+    m_period.appendTakingsRows(&rows, currency, false);
     add(QString(), QString());
-    add(QStringLiteral("Anzahl der Rechnungen:"), QString::number(m_receipts));
+    add(QStringLiteral("Anzahl der Rechnungen:"), QString::number(receiptCount()));
     add(QStringLiteral("Anzahl der verkauften Waren:"),
-        SalesTotals::countText(m_totals.goodsCount()));
+        SalesTotals::countText(totals().goodsCount()));
     add(QStringLiteral("Anzahl des Leergutes:"), SalesTotals::countText(m_emptiesCount));
-    add(QStringLiteral("Leergut gesamt:"), amount(m_emptiesCents, currency));
+    add(QStringLiteral("Leergut gesamt:"), PeriodTotals::amountText(m_emptiesCents, currency));
     return rows;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "receipts/PeriodTotals.h"
 #include "receipts/ReportRow.h"
-#include "receipts/SalesTotals.h"
 
 #include <QDateTime>
 #include <QList>
@@ -48,10 +48,11 @@ public:
     // "05.03.2024  14:07:31, Dienstag, 10.KW" (week of the year as the German calendar week).
     static QString dateLabel(const QDateTime& now);
 
-    const QDateTime& start() const { return m_start; }
-    const QDateTime& end() const { return m_end; }
-    const SalesTotals& totals() const { return m_totals; }
-    int receiptCount() const { return m_receipts; }
+    const PeriodTotals& period() const { return m_period; }
+    const QDateTime& start() const { return m_period.start(); }
+    const QDateTime& end() const { return m_period.end(); }
+    const SalesTotals& totals() const { return m_period.totals(); }
+    int receiptCount() const { return m_period.receiptCount(); }
     double emptiesCount() const { return m_emptiesCount; }
     qint64 emptiesCents() const { return m_emptiesCents; }
     const QList<StockRow>& stockRows() const { return m_stock; }
@@ -62,10 +63,7 @@ public:
     ReportRows stockReportRows() const;
 
 private:
-    QDateTime m_start;
-    QDateTime m_end;
-    SalesTotals m_totals;
-    int m_receipts = 0;
+    PeriodTotals m_period;
     double m_emptiesCount = 0;
     qint64 m_emptiesCents = 0;
     QList<StockRow> m_stock;

@@ -3,12 +3,10 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DateFormats.h"
-#include "foundation/Money.h"
 #include "foundation/Session.h"
 #include "foundation/Sql.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace {
 QDateTime dateOf(const QVariant& v) {
@@ -17,9 +15,6 @@ QDateTime dateOf(const QVariant& v) {
     return DateFormats::fromDb(v.toString());
 }
 
-QString amount(qint64 cents, const QString& currency) {
-    return Money::formatCents(cents) + QLatin1Char(' ') + currency;
-}
 } // namespace
 
 QDateTime XReport::periodStart(const QSqlDatabase& db, const QDateTime& now) {
@@ -27,9 +22,7 @@ QDateTime XReport::periodStart(const QSqlDatabase& db, const QDateTime& now) {
         Sql::scalar(db, QStringLiteral("SELECT Max(DatumBis) AS LastDate FROM tbl_zabschlag")));
     if (lastClosing.isValid())
         return lastClosing;
-    const QDateTime oldestOpen = dateOf(Sql::scalar(
-        db,
-        QStringLiteral("SELECT Min(Datum) AS LastDate FROM tbl_bestellungen WHERE Zabschlag = 0")));
+    const QDateTime oldestOpen = PeriodTotals::oldestOpenReceipt(db);
     if (oldestOpen.isValid())
         return oldestOpen;
     return now;
@@ -38,8 +31,7 @@ QDateTime XReport::periodStart(const QSqlDatabase& db, const QDateTime& now) {
 XReport XReport::compute(const QSqlDatabase& db, const QString& operatorId, const QDateTime& start,
                          const QDateTime& end) {
     XReport r;
-    r.m_start = start;
-    r.m_end = end;
+    r.m_period = PeriodTotals(start, end);
     const QString from = DateFormats::toDb(start);
     const QString to = DateFormats::toDb(end);
 
@@ -57,24 +49,17 @@ XReport XReport::compute(const QSqlDatabase& db, const QString& operatorId, cons
                                     " AND (b.Eingabe = 0 OR b.Eingabe IS NULL)"
                                     " AND (b.Ausgabe = 0 OR b.Ausgabe IS NULL)"),
                      {operatorId, from, to}, &groups);
-    QList<double> rates;
-    for (const LineGroups::Group& g : groups)
-        if ((g.flags & 4) && !rates.contains(g.rate))
-            rates.append(g.rate);
-    std::sort(rates.begin(), rates.end());
-    for (double rate : rates)
-        r.m_totals.addRate(rate);
-    for (const LineGroups::Group& g : groups)
-        if (g.flags & 1)
-            r.m_totals.add(g);
+    r.m_period.addGroups(
+        groups, [](const LineGroups::Group& g) { return (g.flags & 4) != 0; },
+        [](const LineGroups::Group& g) { return (g.flags & 1) != 0; });
 
-    r.m_receipts = Sql::scalar(db,
-                               QStringLiteral("SELECT Count(*) FROM tbl_bestellungen"
-                                              " WHERE PersonalID = ? AND Zabschlag = 0"
-                                              " AND COALESCE(Eingabe, 0) = 0"
-                                              " AND COALESCE(Ausgabe, 0) = 0"),
-                               {operatorId}, 0)
-                       .toInt();
+    r.m_period.setReceiptCount(Sql::scalar(db,
+                                           QStringLiteral("SELECT Count(*) FROM tbl_bestellungen"
+                                                          " WHERE PersonalID = ? AND Zabschlag = 0"
+                                                          " AND COALESCE(Eingabe, 0) = 0"
+                                                          " AND COALESCE(Ausgabe, 0) = 0"),
+                                           {operatorId}, 0)
+                                   .toInt());
     return r;
 }
 
@@ -82,8 +67,7 @@ XReport XReport::forOperator(const Session& session, const QString& operatorId) 
     const QDateTime now = session.clock ? session.clock->now() : QDateTime::currentDateTime();
     if (!session.database || !session.database->isMainOpen()) {
         XReport r;
-        r.m_start = now;
-        r.m_end = now;
+        r.m_period = PeriodTotals(now, now);
         return r;
     }
     const QSqlDatabase db = session.database->main();
@@ -95,21 +79,13 @@ ReportRows XReport::rows(const QString& currency) const {
     auto add = [&](const QString& label, const QString& value) {
         rows.append(ReportRow{label, {value}});
     };
-    add(QStringLiteral("von ") + DateFormats::display(m_start), QString());
-    add(QStringLiteral("bis  ") + DateFormats::display(m_end), QString());
+    add(QStringLiteral("von ") + DateFormats::display(start()), QString());
+    add(QStringLiteral("bis  ") + DateFormats::display(end()), QString());
     add(QString(), QString());
-    add(QStringLiteral("Umsatz gesamt:"), amount(m_totals.grossCents(), currency));
-    for (const SalesTotals::Rate& rate : m_totals.rates())
-        add(QStringLiteral("davon mit MwSt.") + rate.text + QStringLiteral("%: "),
-            amount(rate.grossCents, currency));
-    add(QStringLiteral("Gesamt ohne MwSt.:"), amount(m_totals.netCents(), currency));
-    add(QStringLiteral("MwSt.insgesamt:"), amount(m_totals.vatCents(), currency));
-    for (const SalesTotals::Rate& rate : m_totals.rates())
-        add(QStringLiteral("davon MwSt.") + rate.text + QStringLiteral("%: "),
-            amount(rate.vatCents, currency));
+    m_period.appendTakingsRows(&rows, currency, true);
     add(QString(), QString());
-    add(QStringLiteral("Anzahl der Rechnungen:"), QString::number(m_receipts));
-    add(QStringLiteral("Anzahl des Leergutes:"), SalesTotals::countText(m_totals.itemCount()));
+    add(QStringLiteral("Anzahl der Rechnungen:"), QString::number(receiptCount()));
+    add(QStringLiteral("Anzahl des Leergutes:"), SalesTotals::countText(totals().itemCount()));
     add(QString(), QString());
     return rows;
 }

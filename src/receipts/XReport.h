@@ -1,6 +1,6 @@
 #pragma once
+#include "receipts/PeriodTotals.h"
 #include "receipts/ReportRow.h"
-#include "receipts/SalesTotals.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -30,17 +30,15 @@ public:
     // The report of the signed-on operator (or the given one) for the open period up to now.
     static XReport forOperator(const Session& session, const QString& operatorId);
 
-    const QDateTime& start() const { return m_start; }
-    const QDateTime& end() const { return m_end; }
-    const SalesTotals& totals() const { return m_totals; }
-    int receiptCount() const { return m_receipts; }
+    const PeriodTotals& period() const { return m_period; }
+    const QDateTime& start() const { return m_period.start(); }
+    const QDateTime& end() const { return m_period.end(); }
+    const SalesTotals& totals() const { return m_period.totals(); }
+    int receiptCount() const { return m_period.receiptCount(); }
 
     // The panel's rows in order (label; value), amounts as "1.234,56 " + currency.
     ReportRows rows(const QString& currency) const;
 
 private:
-    QDateTime m_start;
-    QDateTime m_end;
-    SalesTotals m_totals;
-    int m_receipts = 0;
+    PeriodTotals m_period;
 };

@@ -20,7 +20,7 @@ QString number(const QSqlQuery& q, const char* column) {
         return QString();
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok ? LineListLoader::formatNumber(d) : v.toString();
+    return ok ? Money::formatNumber(d, 6) : v.toString();
 }
 
 // Whole-number columns (keys, flags) as plain digits; empty for NULL.
@@ -105,20 +105,6 @@ struct DepositKindRow {
 };
 } // namespace
 
-QString LineListLoader::formatNumber(double value) {
-    QString s = QString::number(value, 'f', 6);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
-
 qint64 LineListLoader::totalCents(const LineList& lines) {
     qint64 cents = 0;
     for (const LineRecord& r : lines) {
@@ -179,7 +165,7 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                     parts << optionText(db, o, optionTypes);
             LineRecord opt;
             opt.set(LineRecord::Key, QStringLiteral("1"));
-            opt.set(LineRecord::Plu, QStringLiteral("OPT"));
+            opt.set(LineRecord::Plu, LineKinds::codeOf(LineKind::Options));
             opt.set(LineRecord::Name, parts.join(QStringLiteral(" | ")));
             out.append(opt);
         }
@@ -219,15 +205,15 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                 Money::parse(line.cell(LineRecord::Quantity), &quantity);
                 LineRecord pf;
                 pf.set(LineRecord::Key, id);
-                pf.set(LineRecord::Plu, QStringLiteral("PF"));
+                pf.set(LineRecord::Plu, LineKinds::codeOf(LineKind::Deposit));
                 pf.set(LineRecord::Name, it->name);
                 pf.set(LineRecord::Quantity, line.cell(LineRecord::Quantity));
                 pf.set(LineRecord::UnitPrice, Money::format(it->price));
-                pf.set(LineRecord::Rate, formatNumber(it->tax));
+                pf.set(LineRecord::Rate, Money::formatNumber(it->tax, 6));
                 pf.set(LineRecord::LineTotal, Money::format(it->price * quantity));
                 pf.set(LineRecord::Ean, QString::number(kindId));
                 pf.set(LineRecord::KeyId, id);
-                pf.set(LineRecord::Rate2, formatNumber(it->tax));
+                pf.set(LineRecord::Rate2, Money::formatNumber(it->tax, 6));
                 pf.set(LineRecord::TaxKey1, it->taxId);
                 out.append(pf);
             }
@@ -237,7 +223,7 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
         if (!serial.isEmpty()) {
             LineRecord sn;
             sn.set(LineRecord::Key, id);
-            sn.set(LineRecord::Plu, QStringLiteral("SNr"));
+            sn.set(LineRecord::Plu, LineKinds::codeOf(LineKind::SerialNumber));
             sn.set(LineRecord::Name, serial);
             sn.set(LineRecord::KeyId, id);
             out.append(sn);

@@ -27,7 +27,4 @@ qint64 totalCents(const LineList& lines);
 // The same sum, checked: nullopt when a line's total or quantity is no valid amount (NaN,
 // infinity, beyond the range, text) or when the sum would leave the range of an amount.
 std::optional<qint64> checkedTotalCents(const LineList& lines);
-
-// A quantity or rate in German notation: 12 -> "12", 2.5 -> "2,5", 10.7 -> "10,7".
-QString formatNumber(double value);
 } // namespace LineListLoader

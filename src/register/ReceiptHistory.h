@@ -1,6 +1,6 @@
 #pragma once
 #include "receipts/LineRecord.h"
-#include "register/ReceiptHeadRecord.h"
+#include "receipts/ReceiptHeadRecord.h"
 #include "register/ReceiptHistoryModel.h"
 
 #include <QDate>

@@ -6,13 +6,14 @@
 #include "foundation/Money.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
-#include "foundation/RegisterQueries.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
 #include "printing/ReportPrinter.h"
 #include "receipts/ReceiptBooking.h"
+#include "receipts/ReceiptInProgressStore.h"
 #include "receipts/ReceiptOrders.h"
+#include "receipts/TaxRateStore.h"
 #include "register/DepositKinds.h"
 #include "register/LineListLoader.h"
 #include "register/VoucherCode.h"
@@ -22,9 +23,11 @@
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 const QString kInfo = QStringLiteral("Information");
+const QString kNotChanged =
+    QStringLiteral("Die Änderung wurde nicht gespeichert; der Bon bleibt, wie er war.");
 
 bool isVoucher(const QString& plu) {
-    return plu == QLatin1String("GS") || plu == QLatin1String("GSA");
+    return LineKinds::isGiftVoucher(LineKinds::kindOf(plu));
 }
 
 // A key cell as a number; 0 when empty or not a number.
@@ -67,12 +70,10 @@ void ReceiptInProgress::open() {
     const QSqlDatabase db = m_session.database->main();
 
     m_vatRates.clear();
-    QSqlQuery tax =
-        Sql::exec(db, QStringLiteral("SELECT Tax FROM TBL_TAX ORDER BY UST_SCHLUESSEL"));
-    while (tax.next() && m_vatRates.size() < 5)
-        m_vatRates << LineListLoader::formatNumber(tax.value(0).toDouble());
+    for (const TaxRate& rate : TaxRateStore(db).offeredRates())
+        m_vatRates << rate.text();
 
-    m_session.receiptInProgress = RegisterQueries::openReceiptOf(db, m_session.operatorId);
+    m_session.receiptInProgress = ReceiptInProgressStore::openReceiptOf(db, m_session.operatorId);
     clearBookedReceipt();
     if (m_session.receiptInProgress != 0) {
         QSqlQuery c =
@@ -151,11 +152,10 @@ void ReceiptInProgress::refresh() {
     m_totalCents = LineListLoader::totalCents(rows);
     if (!keep) {
         for (int i = 0; i < rows.size(); ++i) {
-            const QString plu = rows.at(i).plu();
-            if (plu == QLatin1String("SNr") || plu == QLatin1String("OPT") ||
-                plu == QLatin1String("KRT"))
+            const LineKind kind = rows.at(i).kind();
+            if (LineKinds::isDisplayOnly(kind) || kind == LineKind::CustomerDiscount)
                 continue;
-            if (plu == QLatin1String("PF") && !rows.at(i).cell(LineRecord::KeyId).isEmpty())
+            if (kind == LineKind::Deposit && !rows.at(i).cell(LineRecord::KeyId).isEmpty())
                 continue;
             index = i;
         }
@@ -270,7 +270,7 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
             startReceipt(0);
         if (receiptNumber() != 0) {
             const Sql::Columns row = {
-                {QStringLiteral("tpPLU"), QStringLiteral("LG")},
+                {QStringLiteral("tpPLU"), LineKinds::codeOf(LineKind::Empties)},
                 {QStringLiteral("tpProdName"), kind.name},
                 {QStringLiteral("tpProdTax"), kind.tax},
                 {QStringLiteral("tpProdTax2"), kind.tax},
@@ -305,7 +305,7 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
     m_session.protocol->write(QStringLiteral("PfandRueckzahlung: %1 - %2 x %3| MwSt: %4| Bon: %5")
                                   .arg(kind.name)
                                   .arg(quantity)
-                                  .arg(Money::format(price), LineListLoader::formatNumber(kind.tax))
+                                  .arg(Money::format(price), Money::formatNumber(kind.tax, 6))
                                   .arg(receiptNumber()));
     refresh();
     m_entry.clear();
@@ -314,13 +314,7 @@ bool ReceiptInProgress::addDepositLine(qint64 kindId, int quantity) {
 }
 
 bool ReceiptInProgress::quantityKeysRefuse(const QString& plu) const {
-    static const QStringList refused = {
-        QStringLiteral("ART"), QStringLiteral("KRT"), QStringLiteral("ZWRT"), QStringLiteral("STO"),
-        QStringLiteral("STR"), QStringLiteral("PFA"), QStringLiteral("STOF"), QStringLiteral("GS"),
-        QStringLiteral("GSA"),
-        // Rows only shown under their line; they are no lines of their own.
-        QStringLiteral("OPT"), QStringLiteral("SNr"), QStringLiteral("PF")};
-    return refused.contains(plu);
+    return !LineKinds::takesQuantityKeys(LineKinds::kindOf(plu));
 }
 
 void ReceiptInProgress::warnStockIfCritical(const QString& plu, double oldQuantity,
@@ -357,18 +351,14 @@ void ReceiptInProgress::raiseQuantity() {
         return;
     m_keepSelection = true;
     const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
-    const QSqlDatabase db = m_session.database->main();
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT tpProdVol, tpPLU FROM TBL_TEMP WHERE ID = ? AND "
-                                           "tpBonID = ? AND tpKellnerID = ?"),
-                            {line, receiptNumber(), m_session.operatorId});
-    if (!q.next()) {
+    ReceiptInProgressStore store = this->store();
+    const std::optional<ReceiptInProgressStore::Line> stored = store.line(line);
+    if (!stored) {
         refresh();
         return;
     }
-    const double oldQuantity = q.value(0).toDouble();
-    const QString plu = q.value(1).toString();
-    q.finish();
+    const double oldQuantity = stored->quantity;
+    const QString plu = stored->code;
     double newQuantity = oldQuantity;
     if (KeypadEntry::changedQuantity(oldQuantity, display, &newQuantity) ==
         KeypadEntry::Result::Invalid) {
@@ -383,20 +373,15 @@ void ReceiptInProgress::raiseQuantity() {
         return;
     }
     warnStockIfCritical(plu, oldQuantity, newQuantity);
-    {
-        WriteTransaction tx(*m_session.database);
-        Sql::exec(db,
-                  QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND tpBonID = ? "
-                                 "AND tpKellnerID = ?"),
-                  {newQuantity, line, receiptNumber(), m_session.operatorId});
-        Sql::exec(db,
-                  QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-                  {newQuantity, QString::number(receiptNumber()), QString::number(line)});
-        tx.commit();
+    if (!store.setQuantity(line, newQuantity)) {
+        m_entry.clear();
+        quantityNotChanged();
+        refresh();
+        return;
     }
     m_session.protocol->write(QStringLiteral("+ Menge von Artikel : %1 - %2| Bon: %3")
                                   .arg(line)
-                                  .arg(LineListLoader::formatNumber(newQuantity))
+                                  .arg(Money::formatNumber(newQuantity, 6))
                                   .arg(receiptNumber()));
     m_entry.clear();
     refresh();
@@ -413,52 +398,46 @@ void ReceiptInProgress::lowerQuantity() {
     // The selection stays on the line being lowered, so the key can be pressed again.
     m_keepSelection = true;
     const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
-    const QSqlDatabase db = m_session.database->main();
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT tpProdVol, tpKeyID FROM TBL_TEMP WHERE ID = ? "
-                                           "AND tpBonID = ? AND tpKellnerID = ?"),
-                            {line, receiptNumber(), m_session.operatorId});
-    if (!q.next()) {
+    ReceiptInProgressStore store = this->store();
+    const std::optional<ReceiptInProgressStore::Line> stored = store.line(line);
+    if (!stored) {
         refresh();
         return;
     }
-    const double oldQuantity = q.value(0).toDouble();
-    const qint64 companion = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
-    q.finish();
+    const double oldQuantity = stored->quantity;
+    const qint64 companion = stored->companion;
     if (!(oldQuantity > 1)) {
         refresh();
         return;
     }
     const double newQuantity = oldQuantity - 1;
     const QString bon = QString::number(receiptNumber());
-    {
-        WriteTransaction tx(*m_session.database);
-        Sql::exec(db,
-                  QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND tpBonID = ? "
-                                 "AND tpKellnerID = ?"),
-                  {newQuantity, line, receiptNumber(), m_session.operatorId});
-        Sql::exec(db,
-                  QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-                  {newQuantity, bon, QString::number(line)});
-        if (companion != 0) {
-            Sql::exec(db,
-                      QStringLiteral("UPDATE TBL_TEMP SET tpProdVol = ? WHERE ID = ? AND "
-                                     "tpBonID = ? AND tpKellnerID = ?"),
-                      {newQuantity, companion, receiptNumber(), m_session.operatorId});
-            Sql::exec(
-                db,
-                QStringLiteral("UPDATE Bonpos SET MENGE = ? WHERE BON_ID = ? AND POS_ZEILE = ?"),
-                {newQuantity, bon, QString::number(companion)});
-        }
-        tx.commit();
+    if (!store.setQuantity(line, newQuantity, companion)) {
+        quantityNotChanged();
+        refresh();
+        return;
     }
-    const QString q2 = LineListLoader::formatNumber(newQuantity);
+    const QString q2 = Money::formatNumber(newQuantity, 6);
     m_session.protocol->write(
         QStringLiteral("- Menge von Artikel : %1 - %2| Bon: %3").arg(line).arg(q2, bon));
     if (companion != 0)
         m_session.protocol->write(
             QStringLiteral("- Menge von Pfand : %1 - %2| Bon: %3").arg(line).arg(q2, bon));
     refresh();
+}
+
+ReceiptInProgressStore ReceiptInProgress::store() const {
+    return ReceiptInProgressStore(*m_session.database, receiptNumber(), m_session.operatorId);
+}
+
+ReceiptInProgressStore::Monitoring ReceiptInProgress::monitoringRow(int mode, const QString& name,
+                                                                    double amount,
+                                                                    double quantity) const {
+    return {mode, name, amount, quantity, m_session.registerId, m_session.clock->now()};
+}
+
+void ReceiptInProgress::quantityNotChanged() {
+    m_session.prompts->inform(QStringLiteral("Menge"), kNotChanged, PromptService::Icon::Warning);
 }
 
 void ReceiptInProgress::writeMonitoring(int mode, const QString& name, double amount,
@@ -495,21 +474,21 @@ void ReceiptInProgress::rebookVoucher(const QString& code, qint64 lineId) {
 void ReceiptInProgress::deleteSelectedLine() {
     if (m_completing)
         return;
-    const QString plu = m_selected.plu();
-    if (hasSelection() && (plu == QLatin1String("SNr") || plu == QLatin1String("PF"))) {
+    const LineKind kind = m_selected.kind();
+    if (hasSelection() && (kind == LineKind::SerialNumber || kind == LineKind::Deposit)) {
         // Rows shown under their line are no lines of their own.
         clearSelection();
         return;
     }
-    if (hasSelection() && (plu == QLatin1String("KRT") || plu == QLatin1String("ZWRT") ||
-                           plu == QLatin1String("PFA"))) {
+    if (hasSelection() &&
+        (kind == LineKind::CustomerDiscount || kind == LineKind::SubtotalDiscount ||
+         kind == LineKind::DepositDiscount)) {
         m_session.prompts->inform(kInfo, QStringLiteral("Rabatt kann nicht gelöscht werden."));
         return;
     }
     if (!isEmpty() && refuseBookedReceipt())
         return;
-    const QSqlDatabase db = m_session.database->main();
-    if (hasSelection() && isVoucher(plu)) {
+    if (hasSelection() && LineKinds::isGiftVoucher(kind)) {
         const int answer =
             m_session.prompts->ask({QStringLiteral("Storno-Gutschein..."),
                                     QStringLiteral("Möchten Sie den Gutschein zurückbuchen?"),
@@ -521,11 +500,12 @@ void ReceiptInProgress::deleteSelectedLine() {
             return;
         double price = 0;
         numeric(m_selected.cell(LineRecord::UnitPrice), &price);
-        {
-            WriteTransaction tx(*m_session.database);
-            rebookVoucher(code, keyOf(m_selected.cell(LineRecord::Key)));
-            writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1);
-            tx.commit();
+        if (!store().rebookGiftVoucher(
+                code, keyOf(m_selected.cell(LineRecord::Key)), m_session.clock->now(),
+                monitoringRow(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1))) {
+            m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
+            refresh();
+            return;
         }
         printVoucherCopy(code);
         clearSelection();
@@ -546,42 +526,15 @@ void ReceiptInProgress::deleteSelectedLine() {
     numeric(m_selected.cell(LineRecord::Quantity), &quantity);
     numeric(m_selected.cell(LineRecord::UnitPrice), &price);
     qint64 companion = 0;
-    qint64 owner = 0;
     bool deleted = false;
-    {
-        WriteTransaction tx(*m_session.database);
-        const bool inTransaction = tx.isActive();
-        QSqlQuery q = Sql::exec(db,
-                                QStringLiteral("SELECT tpKeyID, tpRabattID FROM TBL_TEMP WHERE ID "
-                                               "= ? AND tpBonID = ? AND tpKellnerID = ?"),
-                                {line, receiptNumber(), m_session.operatorId});
-        if (q.next()) {
-            companion = q.value(0).isNull() ? 0 : q.value(0).toLongLong();
-            owner = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
-            q.finish();
-            writeMonitoring(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), quantity * price,
-                            quantity);
-            Sql::exec(db,
-                      QStringLiteral("DELETE FROM TBL_TEMP WHERE ID = ? AND tpBonID = ? AND "
-                                     "tpKellnerID = ?"),
-                      {line, receiptNumber(), m_session.operatorId}, &deleted);
-            if (companion != 0)
-                Sql::exec(db,
-                          QStringLiteral("DELETE FROM TBL_TEMP WHERE ID = ? AND tpBonID = ? AND "
-                                         "tpKellnerID = ?"),
-                          {companion, receiptNumber(), m_session.operatorId});
-            if (owner != 0)
-                Sql::exec(db,
-                          QStringLiteral("UPDATE TBL_TEMP SET tpARabatt = ? WHERE ID = ? AND "
-                                         "tpBonID = ? AND tpKellnerID = ?"),
-                          {QStringLiteral("0"), owner, receiptNumber(), m_session.operatorId});
-            Sql::exec(db,
-                      QStringLiteral("DELETE FROM TBL_TEMP WHERE tpRabattID = ? AND tpBonID = ? "
-                                     "AND tpKellnerID = ?"),
-                      {line, receiptNumber(), m_session.operatorId});
-        }
-        if (inTransaction && !tx.commit())
-            deleted = false;
+    ReceiptInProgressStore store = this->store();
+    if (const std::optional<ReceiptInProgressStore::Line> stored = store.line(line)) {
+        companion = stored->companion;
+        deleted = store.deleteLine(line, monitoringRow(kMonitorDeleteLine,
+                                                       m_selected.cell(LineRecord::Name),
+                                                       quantity * price, quantity));
+        if (!deleted)
+            m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
     }
     if (deleted) {
         m_session.protocol->write(
@@ -628,7 +581,7 @@ bool ReceiptInProgress::cancelReceipt() {
                 writeMonitoring(kMonitorCancelReceipt, r.cell(LineRecord::Name), amount, 1);
                 continue;
             }
-            if (plu == QLatin1String("OPT"))
+            if (LineKinds::kindOf(plu) == LineKind::Options)
                 continue;
             double price = 0;
             double quantity = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "receipts/LineRecord.h"
+#include "receipts/ReceiptInProgressStore.h"
 #include "register/KeypadEntry.h"
 #include "register/LineListModel.h"
 
@@ -116,6 +117,11 @@ private:
     // stay as they are until " Bon drucken" clears them.
     bool refuseBookedReceipt();
     void loadSelection(int row);
+    ReceiptInProgressStore store() const;
+    ReceiptInProgressStore::Monitoring monitoringRow(int mode, const QString& name, double amount,
+                                                     double quantity) const;
+    // Tells the operator that a change of the receipt failed and nothing was changed.
+    void quantityNotChanged();
     void writeMonitoring(int mode, const QString& name, double amount, double quantity);
     void rebookVoucher(const QString& code, qint64 lineId);
     // The copy of a gift voucher booked back, on the receipt printer.

@@ -2,50 +2,17 @@
 
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"
-#include "foundation/Sql.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-namespace {
-qint64 longOrZero(const QVariant& v) {
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
-
-double doubleOrZero(const QVariant& v) {
-    if (v.isNull())
-        return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
-}
-
-bool flag(const QVariant& v) {
-    const QString t = v.toString().trimmed().toLower();
-    return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
-}
-
-QString numberText(double v) {
-    QString t = QString::number(Money::roundHalfEven(v, 6), 'f', 6);
-    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith('.')))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-} // namespace
+#include "receipts/StoredReceiptStore.h"
 
 ReceiptLoader::ReceiptLoader(const QSqlDatabase& db, const QString& registerId)
     : m_db(db), m_registerId(registerId) {}
 
 QString ReceiptLoader::quantityText(double quantity) {
-    return numberText(quantity);
+    return Money::formatNumber(quantity, 6);
 }
 
 QString ReceiptLoader::rateText(double rate) {
-    return numberText(rate);
+    return Money::formatNumber(rate, 6);
 }
 
 ReceiptHead ReceiptLoader::printHead(const ReceiptHeadRecord& head) {
@@ -62,108 +29,36 @@ ReceiptHead ReceiptLoader::printHead(const ReceiptHeadRecord& head) {
 }
 
 ReceiptHeadRecord ReceiptLoader::loadReceiptHead(const QString& key, bool byNumber) const {
-    ReceiptHeadRecord h;
-    const QString k = key.trimmed();
-    if (k.isEmpty())
-        return h;
-    QSqlQuery q;
-    bool ok = false;
-    if (byNumber) {
-        q = Sql::exec(m_db,
-                      QStringLiteral("SELECT * FROM tbl_bestellungen WHERE Rechnungsnr = ? AND "
-                                     "KassenID = ? ORDER BY ID"),
-                      {k, m_registerId}, &ok);
-    } else {
-        bool numeric = false;
-        const qint64 id = k.toLongLong(&numeric);
-        if (!numeric)
-            return h;
-        q = Sql::exec(
-            m_db, QStringLiteral("SELECT * FROM tbl_bestellungen WHERE ID = ? AND KassenID = ?"),
-            {id, m_registerId}, &ok);
-    }
-    if (!ok || !q.next())
-        return h;
-    h.found = true;
-    h.id = q.value(QStringLiteral("ID")).toString();
-    h.number = q.value(QStringLiteral("Rechnungsnr")).toString();
-    h.operatorId = q.value(QStringLiteral("PersonalID")).toString();
-    h.date = DateFormats::fromDb(q.value(QStringLiteral("Datum")).toString());
-    h.total = doubleOrZero(q.value(QStringLiteral("Summe")));
-    h.given = doubleOrZero(q.value(QStringLiteral("Gegeben")));
-    h.cashmode = q.value(QStringLiteral("Cashmode")).toString();
-    h.zClosing = longOrZero(q.value(QStringLiteral("Zabschlag")));
-    h.customerId = longOrZero(q.value(QStringLiteral("KUNDENID")));
-    h.customerText = q.value(QStringLiteral("KundenText")).toString();
-    h.customerAddressId = longOrZero(q.value(QStringLiteral("KUNDENLAID")));
-    h.storno = int(longOrZero(q.value(QStringLiteral("aStorno"))));
-    h.customerDiscount = doubleOrZero(q.value(QStringLiteral("KundenRabatt")));
-    h.subtotalDiscount = doubleOrZero(q.value(QStringLiteral("ZWSRabatt")));
-    h.tischText = q.value(QStringLiteral("TischText")).toString();
-    if (flag(q.value(QStringLiteral("Eingabe"))))
-        h.kind = ReceiptHeadRecord::CashIn;
-    else if (flag(q.value(QStringLiteral("Ausgabe"))))
-        h.kind = ReceiptHeadRecord::CashOut;
-    const QString reg = q.value(QStringLiteral("KassenID")).toString().trimmed();
-    bool numeric = false;
-    reg.toLongLong(&numeric);
-    h.registerId = numeric ? reg : QStringLiteral("1");
-    return h;
+    const StoredReceiptStore store(m_db, m_registerId);
+    return byNumber ? store.headByNumber(key) : store.headById(key);
 }
 
 LineList ReceiptLoader::loadReceiptLines(const QString& headId) const {
-    LineList out;
-    bool numeric = false;
-    const qint64 id = headId.trimmed().toLongLong(&numeric);
-    if (!numeric)
-        return out;
-    bool ok = false;
-    QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT * FROM TBL_VWAREN WHERE BonNr = ? AND "
-                                           "KassenID = ? ORDER BY prodEAN ASC, ID ASC"),
-                            {id, m_registerId}, &ok);
-    if (!ok)
-        return out;
-
-    struct Group {
-        QString firstId, plu, name, ean, taxKey;
-        double rate = 0;
-        qint64 priceCents = 0;
-        double quantity = 0;
-    };
-    QList<Group> groups;
-    while (q.next()) {
-        Group g;
-        g.firstId = q.value(QStringLiteral("ID")).toString();
-        g.plu = q.value(QStringLiteral("PLU")).toString();
-        g.name = q.value(QStringLiteral("PRODNAME")).toString();
-        g.ean = q.value(QStringLiteral("prodEAN")).toString();
-        g.rate = doubleOrZero(q.value(QStringLiteral("ProdTax")));
-        const QVariant key = q.value(QStringLiteral("ProdTaxID"));
-        g.taxKey = key.isNull() ? QString() : key.toString();
-        g.priceCents = Money::toCents(doubleOrZero(q.value(QStringLiteral("ProdPrice"))));
-        g.quantity = doubleOrZero(q.value(QStringLiteral("PRODVOL")));
+    // Consecutive lines with equal code, name and price become one row.
+    QList<ReceiptLine> groups;
+    for (const ReceiptLine& l : StoredReceiptStore(m_db, m_registerId).lines(headId)) {
         if (!groups.isEmpty()) {
-            Group& last = groups.last();
-            if (last.ean == g.ean && last.name == g.name && last.priceCents == g.priceCents) {
-                last.quantity += g.quantity;
+            ReceiptLine& last = groups.last();
+            if (last.ean == l.ean && last.name == l.name &&
+                last.unitPriceCents == l.unitPriceCents) {
+                last.quantity += l.quantity;
                 continue;
             }
         }
-        groups.append(g);
+        groups.append(l);
     }
 
-    for (const Group& g : groups) {
+    LineList out;
+    for (const ReceiptLine& g : groups) {
         LineRecord r;
-        r.set(LineRecord::Key, g.firstId);
-        r.set(LineRecord::Plu, g.plu);
+        r.set(LineRecord::Key, QString::number(g.id));
+        r.set(LineRecord::Plu, g.code);
         r.set(LineRecord::Name, g.name);
         r.set(LineRecord::Quantity, quantityText(g.quantity));
-        r.set(LineRecord::UnitPrice, Money::formatCents(g.priceCents));
+        r.set(LineRecord::UnitPrice, Money::formatCents(g.unitPriceCents));
         r.set(LineRecord::Rate, rateText(g.rate));
         r.set(LineRecord::LineTotal,
-              g.priceCents == 0 ? QString()
-                                : Money::format(Money::fromCents(g.priceCents) * g.quantity));
+              g.unitPriceCents == 0 ? QString() : Money::formatCents(g.totalCents()));
         r.set(LineRecord::Ean, g.ean);
         r.set(LineRecord::ARabatt, QStringLiteral("0"));
         r.set(LineRecord::KundenRabatt, QStringLiteral("0"));

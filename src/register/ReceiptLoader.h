@@ -1,7 +1,7 @@
 #pragma once
 #include "printing/ReceiptHead.h"
 #include "receipts/LineRecord.h"
-#include "register/ReceiptHeadRecord.h"
+#include "receipts/ReceiptHeadRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>

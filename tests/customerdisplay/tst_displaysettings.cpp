@@ -1,4 +1,5 @@
 // The pole-display settings window and the stored "##" form of its code strings.
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "customerdisplay/DisplayProfiles.h"
 #include "customerdisplay/StoredCodeString.h"
@@ -34,10 +35,6 @@ class TstDisplaySettings : public QObject {
         auto* field = child<QLineEdit>(w, name);
         field->clear();
         QTest::keyClicks(field, value);
-    }
-    static QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void writeProfiles(TestHome& home) {
         QFile f(home.path("data/CDisplay.ini"));
@@ -176,9 +173,9 @@ private slots:
         QCOMPARE(s.readConfigValue("KundenLCD", "CarriageReturn"), QString("40##49##51##41##"));
         QCOMPARE(s.readConfigValue("KundenLCD", "DisplayClear"), QString("40##49##50##41##"));
         QCOMPARE(s.readConfigValue("KundenLCD", "CDPortSettings"), QString("9600,E,7,1"));
-        QCOMPARE(fileBytes(home.path("backupdata/backupconfig.temp")),
-                 fileBytes(s.path(SettingsStore::File::Config)));
-        QCOMPARE(fileBytes(home.path("data/CDisplay.ini")), kProfiles); // profiles untouched
+        QCOMPARE(TestFiles::bytes(home.path("backupdata/backupconfig.temp")),
+                 TestFiles::bytes(s.path(SettingsStore::File::Config)));
+        QCOMPARE(TestFiles::bytes(home.path("data/CDisplay.ini")), kProfiles); // profiles untouched
     }
 
     // A new profile: the name field replaces the list; an empty name turns it red with the
@@ -201,15 +198,15 @@ private slots:
 
         click(window, "cmdNewSave");
         QCOMPARE(name->text(), QString("Setzen Sie bitte die Name der Einstellungen ein!"));
-        QVERIFY(name->styleSheet().contains("red"));
+        QVERIFY(name->styleSheet().contains("#ff0000"));
         click(window, "cmdNewSave"); // the hint is no name
-        QCOMPARE(fileBytes(home.path("data/CDisplay.ini")), kProfiles);
+        QCOMPARE(TestFiles::bytes(home.path("data/CDisplay.ini")), kProfiles);
 
         name->clear();
         QTest::keyClicks(name, "kurz");
-        QVERIFY(!name->styleSheet().contains("red"));
+        QVERIFY(!name->styleSheet().contains("#ff0000"));
         click(window, "cmdNewSave");
-        QCOMPARE(fileBytes(home.path("data/CDisplay.ini")), kProfiles);
+        QCOMPARE(TestFiles::bytes(home.path("data/CDisplay.ini")), kProfiles);
         QVERIFY(home.prompts.askedContaining("gibt es bereits"));
         QVERIFY(window.isCreatingProfile());
 
@@ -244,14 +241,15 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(window, "txtNewName"), "Neu]x");
         click(window, "cmdNewSave");
         QVERIFY(window.isCreatingProfile());
-        QCOMPARE(fileBytes(home.path("data/CDisplay.ini")), kProfiles);
+        QCOMPARE(TestFiles::bytes(home.path("data/CDisplay.ini")), kProfiles);
     }
 
     // "abbrechen" closes without saving and enables the office again; every control is named.
     void cancelAndNames() {
         TestHome home;
         QVERIFY(home.ok());
-        const QByteArray before = fileBytes(home.settings->path(SettingsStore::File::Config));
+        const QByteArray before =
+            TestFiles::bytes(home.settings->path(SettingsStore::File::Config));
         QWidget office;
         office.setEnabled(false);
         DisplaySettingsWindow window(*home.settings, home.prompts, &office);
@@ -265,7 +263,7 @@ private slots:
         click(window, "cmdCancel");
         QVERIFY(!window.isVisible());
         QVERIFY(office.isEnabled());
-        QCOMPARE(fileBytes(home.settings->path(SettingsStore::File::Config)), before);
+        QCOMPARE(TestFiles::bytes(home.settings->path(SettingsStore::File::Config)), before);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "foundation/DateFormats.h"
 #include "foundation/FileUtil.h"
@@ -11,12 +12,6 @@
 #include <QTest>
 
 namespace {
-QByteArray fileBytes(const QString& path) {
-    QByteArray b;
-    FileUtil::readWholeFile(path, &b);
-    return b;
-}
-
 // Makes an SQLite file with one table that is not the till's.
 void makeForeignDatabase(const QString& path) {
     {
@@ -159,12 +154,12 @@ private slots:
             path = t.path("nirgends/kasse.mdb");
         else if (kind == "folder")
             path = t.path("other");
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = TestFiles::bytes(path);
         QVERIFY(t.settings->writeConfigValue("GLOBAL", "DBPath", path));
         QVERIFY(!t.db->openMain(false));
         QVERIFY2(t.db->lastError().contains(message), qPrintable(t.db->lastError()));
         QVERIFY(!t.db->isMainOpen());
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(TestFiles::bytes(path), before);
         QCOMPARE(QFile::exists(path + "-wal"), false);
         if (kind == "missing" || kind == "nofolder")
             QVERIFY(!QFile::exists(path));
@@ -204,7 +199,7 @@ private slots:
         QVERIFY(FileUtil::writeFileAtomically(t.path("data/busy"), "keine Datenbank"));
         QVERIFY(!Database::compactFile(source, t.path("data/busy"), &error));
         QVERIFY(error.contains("gibt es schon"));
-        QCOMPARE(fileBytes(t.path("data/busy")), QByteArray("keine Datenbank"));
+        QCOMPARE(TestFiles::bytes(t.path("data/busy")), QByteArray("keine Datenbank"));
         // A source that is not a database leaves no destination behind.
         QVERIFY(!Database::compactFile(t.path("data/busy"), t.path("data/out"), &error));
         QVERIFY(!QFile::exists(t.path("data/out")));
@@ -280,7 +275,7 @@ private slots:
             QVERIFY2(d.lastError().contains("kann nicht geöffnet werden"),
                      qPrintable(d.lastError()));
         }
-        QCOMPARE(fileBytes(file), QByteArray("kaputt"));
+        QCOMPARE(TestFiles::bytes(file), QByteArray("kaputt"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "foundation/FileUtil.h"
 #include "foundation/IniDocument.h"
 
@@ -16,11 +17,6 @@ template <qsizetype N> QByteArray raw(const char (&s)[N]) {
     return QByteArray(s, N - 1);
 }
 
-QByteArray fileBytes(const QString& path) {
-    QByteArray b;
-    FileUtil::readWholeFile(path, &b);
-    return b;
-}
 } // namespace
 
 class TstIniDocument : public QObject {
@@ -188,7 +184,7 @@ private slots:
         QCOMPARE(d.sectionsCount(), 0); // a missing file gives an empty document
         d.setValue("A", "x", "1");
         QVERIFY(d.updateFile());
-        QCOMPARE(fileBytes(path), QByteArray("[A]\r\nx=1\r\n\r\n"));
+        QCOMPARE(TestFiles::bytes(path), QByteArray("[A]\r\nx=1\r\n\r\n"));
 
         // Setting the file name again reloads it and forgets what was in memory.
         d.setValue("A", "y", "2");
@@ -199,7 +195,7 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         d.setValue("A", "x", "changed");
         QVERIFY(!d.updateFile());
-        QCOMPARE(fileBytes(path), QByteArray("[A]\r\nx=1\r\n\r\n"));
+        QCOMPARE(TestFiles::bytes(path), QByteArray("[A]\r\nx=1\r\n\r\n"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
         // A missing folder: false, nothing made.
@@ -221,7 +217,7 @@ private slots:
         QVERIFY(d.isForeign());
         d.setValue("A", "x", "1");
         QVERIFY(!d.updateFile());
-        QCOMPARE(fileBytes(path), garbage);
+        QCOMPARE(TestFiles::bytes(path), garbage);
         // An empty file is no damage: it may be written.
         QVERIFY(FileUtil::writeFileAtomically(path, "\r\n"));
         IniDocument empty(path);
@@ -242,7 +238,7 @@ private slots:
         d.setValue("A", "y", "2");
         QVERIFY(!d.updateFile());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(fileBytes(path), QByteArray("[A]\r\nx=1\r\n"));
+        QCOMPARE(TestFiles::bytes(path), QByteArray("[A]\r\nx=1\r\n"));
     }
 };
 

@@ -52,6 +52,28 @@ private slots:
         QCOMPARE(v, 42.0);
     }
 
+    // Quantities and rates as the lists show them: no thousands dots, no trailing zeros.
+    void plainNumbers_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << 6 << "12";
+        QTest::newRow("half") << 2.5 << 3 << "2,5";
+        QTest::newRow("rate") << 10.7 << 6 << "10,7";
+        QTest::newRow("zero") << 0.0 << 4 << "0";
+        QTest::newRow("negative zero") << -0.00001 << 3 << "0";
+        QTest::newRow("negative") << -3.0 << 3 << "-3";
+        QTest::newRow("no thousands dot") << 12345.5 << 3 << "12345,5";
+        QTest::newRow("half to even") << 0.0125 << 3 << "0,012";
+        QTest::newRow("binary noise") << 0.1 + 0.2 << 6 << "0,3";
+    }
+    void plainNumbers() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(Money::formatNumber(value, decimals), text);
+    }
+
     void checkedSums() {
         qint64 sum = Money::kMaxCents - 1;
         QVERIFY(Money::addCents(&sum, 1));

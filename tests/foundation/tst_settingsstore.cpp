@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "foundation/ConfigDefaults.h"
 #include "foundation/Cp1252.h"
 #include "foundation/FileUtil.h"
@@ -14,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray fileBytes(const QString& path) {
-    QByteArray b;
-    FileUtil::readWholeFile(path, &b);
-    return b;
-}
-
 // A home folder with its folders, as the program start leaves it before the settings.
 struct Home {
     Home() : home(dir.path()), settings(home) { home.ensureFolders(); }
@@ -68,7 +63,7 @@ private slots:
 
         QVERIFY(h.settings.commitConfig());
         QCOMPARE(IniDocument(commitCopy).value("GLOBAL", "KassenID"), QString("7"));
-        QCOMPARE(fileBytes(commitCopy), fileBytes(h.config()));
+        QCOMPARE(TestFiles::bytes(commitCopy), TestFiles::bytes(h.config()));
 
         // A read sees what another register wrote to the file in the meantime.
         IniDocument other(h.config());
@@ -123,7 +118,7 @@ private slots:
         QCOMPARE(d.value("DRUCKER", "Paper"), QString("80"));
         QCOMPARE(d.valueName("DRUCKER", 2), QString("FormularPrinter"));
         QCOMPARE(d.value("EIGENES", "a"), QString("b"));
-        QVERIFY(!fileBytes(h.config()).contains("made by hand"));
+        QVERIFY(!TestFiles::bytes(h.config()).contains("made by hand"));
     }
 
     void restoreFromBackup_data() {
@@ -174,14 +169,14 @@ private slots:
         // While damaged, a write is refused instead of replacing the file by one key.
         if (!damaged.trimmed().isEmpty()) {
             QVERIFY(!h.settings.writeConfigValue("GLOBAL", "Status", "0"));
-            QCOMPARE(fileBytes(h.config()), damaged);
+            QCOMPARE(TestFiles::bytes(h.config()), damaged);
         }
 
         h.settings.ensureConfigFile();
         const QString expected = copies == "both" ? "5" : copies == "commit" ? "4" : "1";
         QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), expected);
         QCOMPARE(h.settings.readConfigValue("BON", "BonTitleText"), QString("Leergut-Bon:"));
-        QCOMPARE(fileBytes(h.path("data/config.ini.defekt")), damaged);
+        QCOMPARE(TestFiles::bytes(h.path("data/config.ini.defekt")), damaged);
     }
 
     // A file saved with a byte-order mark or with CR-only line ends keeps all its values.
@@ -203,7 +198,7 @@ private slots:
         QCOMPARE(h.settings.readConfigValue("DRUCKER", "BonPrinter"), QString("kasse"));
         QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), QString("3"));
         QVERIFY(!QFile::exists(h.path("data/config.ini.defekt")));
-        QVERIFY(!fileBytes(h.config()).contains('?'));
+        QVERIFY(!TestFiles::bytes(h.config()).contains('?'));
     }
 
     void failedWritesKeepTheOldFile_data() {
@@ -216,8 +211,8 @@ private slots:
         QFETCH(QString, how);
         Home h;
         h.settings.prepareAtStartup();
-        const QByteArray before = fileBytes(h.config());
-        const QByteArray copyBefore = fileBytes(h.path("defaultbackup/config.temp"));
+        const QByteArray before = TestFiles::bytes(h.config());
+        const QByteArray copyBefore = TestFiles::bytes(h.path("defaultbackup/config.temp"));
         QVERIFY(!before.isEmpty());
         bool ok = true;
         if (how == "readonly") {
@@ -237,8 +232,8 @@ private slots:
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         QVERIFY(!ok);
-        QCOMPARE(fileBytes(h.config()), before);
-        QCOMPARE(fileBytes(h.path("defaultbackup/config.temp")), copyBefore);
+        QCOMPARE(TestFiles::bytes(h.config()), before);
+        QCOMPARE(TestFiles::bytes(h.path("defaultbackup/config.temp")), copyBefore);
         QCOMPARE(QDir(h.path("data")).entryList(QDir::Files), QStringList{"config.ini"});
     }
 
@@ -294,13 +289,13 @@ private slots:
         QFETCH(QString, message);
         Home h;
         h.settings.prepareAtStartup();
-        const QByteArray before = fileBytes(h.config());
-        const QByteArray copyBefore = fileBytes(h.path("defaultbackup/config.temp"));
+        const QByteArray before = TestFiles::bytes(h.config());
+        const QByteArray copyBefore = TestFiles::bytes(h.path("defaultbackup/config.temp"));
         QVERIFY(SettingsStore::refusal(section, key, value).contains(message));
         QVERIFY(!h.settings.writeConfigValue(section, key, value));
         QVERIFY(!h.settings.write(SettingsStore::File::Printers, section, key, value));
-        QCOMPARE(fileBytes(h.config()), before);
-        QCOMPARE(fileBytes(h.path("defaultbackup/config.temp")), copyBefore);
+        QCOMPARE(TestFiles::bytes(h.config()), before);
+        QCOMPARE(TestFiles::bytes(h.path("defaultbackup/config.temp")), copyBefore);
         QVERIFY(!QFile::exists(h.settings.path(SettingsStore::File::Printers)));
         // What the file can hold is stored and read back exactly.
         QVERIFY(SettingsStore::refusal("FIRMA", "Firma", "Müller & Söhne € [1] a=b").isEmpty());
@@ -377,12 +372,12 @@ private slots:
                                                             3)));
         QVERIFY(FileUtil::fileExists(a));
         QVERIFY(FileUtil::copyWholeFile(a, b));
-        QCOMPARE(fileBytes(b), QByteArray("1\0"
-                                          "2",
-                                          3));
+        QCOMPARE(TestFiles::bytes(b), QByteArray("1\0"
+                                                 "2",
+                                                 3));
         QVERIFY(FileUtil::writeFileAtomically(b, "old"));
         QVERIFY(!FileUtil::copyWholeFile(dir.filePath("missing"), b));
-        QCOMPARE(fileBytes(b), QByteArray("old"));
+        QCOMPARE(TestFiles::bytes(b), QByteArray("old"));
         QVERIFY(!FileUtil::copyWholeFile(a, dir.filePath("no/folder")));
     }
 };

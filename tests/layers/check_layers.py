@@ -24,9 +24,8 @@ WIDGET_HEADERS = re.compile(r"#include <(QtWidgets/|QtPrintSupport/|Q(Widget|Dia
                             r"PushButton|LineEdit|MainWindow|Application|MessageBox|Printer)\b)")
 # Generated into the build folder.
 GENERATED = {"foundation/ProgramVersion.h"}
-# Files that still issue SQL of their own until the receipt stores take it over.
-STILL_ISSUING_SQL = {"printing/ReceiptPrinter.cpp", "printing/ReportPrinter.cpp",
-                     "register/windows/RegisterWindow.cpp", "register/windows/XReportPanel.cpp"}
+# Windows or printing files that may issue SQL of their own: none; they ask the receipt stores.
+STILL_ISSUING_SQL = set()
 SQL_USE = re.compile(r"\bQSqlQuery\b|\bSql::|\b(SELECT|INSERT INTO|UPDATE|DELETE FROM)\s")
 
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "foundation/FileUtil.h"
 #include "printing/CashDrawer.h"
@@ -16,12 +17,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray fileBytes(const QString& path) {
-    QByteArray b;
-    FileUtil::readWholeFile(path, &b);
-    return b;
-}
-
 // A pseudo-terminal pair: the till writes to the slave as a drawer port, the test reads the
 // master.
 struct Pty {
@@ -120,7 +115,7 @@ private slots:
         // Printed on the queue chosen in the window, not on the saved one.
         const QString out = t.path("test.prn");
         QCOMPARE(TestReceipt::print(t.session, 2, "file:" + out), TestReceipt::Outcome::Printed);
-        QCOMPARE(fileBytes(out), e);
+        QCOMPARE(TestFiles::bytes(out), e);
         QCOMPARE(TestReceipt::print(t.session, 2, " "), TestReceipt::Outcome::NoPrinterChosen);
         QCOMPARE(TestReceipt::print(t.session, 2, "/dev/leergut-kein-drucker"),
                  TestReceipt::Outcome::NotRecognized);
@@ -139,7 +134,7 @@ private slots:
         QVERIFY(t.ok());
         const QString out = t.path("drawer.prn");
         QVERIFY(CashDrawer::openThroughPrinter(*t.settings, 1, "file:" + out));
-        QCOMPARE(fileBytes(out).toHex(' '), QByteArray("1b 40 1b 3d 01 1b 70 00 3c 78"));
+        QCOMPARE(TestFiles::bytes(out).toHex(' '), QByteArray("1b 40 1b 3d 01 1b 70 00 3c 78"));
         QVERIFY(!CashDrawer::openThroughPrinter(*t.settings, 1, ""));
     }
 
@@ -160,7 +155,7 @@ private slots:
         const QString target = t.path("kein-port");
         QVERIFY(FileUtil::writeFileAtomically(target, ""));
         QVERIFY(!OpenDrawerOnPort(*t.settings, 3, "../" + target));
-        QVERIFY(fileBytes(target).isEmpty());
+        QVERIFY(TestFiles::bytes(target).isEmpty());
     }
 
     void codeTable() {
@@ -183,7 +178,7 @@ private slots:
         e += QByteArray("\x1b"
                         "d\x02\x1dV\x42\x00",
                         7);
-        QCOMPARE(fileBytes(out), e);
+        QCOMPARE(TestFiles::bytes(out), e);
         QCOMPARE(CodeTablePrint::build(t.session).mid(40, 7), QByteArray("|A- 65|"));
 
         t.settings->writeConfigValue("DRUCKER", "BonPrinter", "/dev/leergut-kein-drucker");
@@ -204,13 +199,13 @@ private slots:
         QCOMPARE(p.names(), (QStringList{"Epson TM88", "Star TSP", "Bixolon"}));
         QCOMPARE(p.read("epson tm88", "Paper"), QStringLiteral("80"));
 
-        const QByteArray before = fileBytes(t.settings->path(SettingsStore::File::Printers));
+        const QByteArray before = TestFiles::bytes(t.settings->path(SettingsStore::File::Printers));
         QCOMPARE(p.create("EPSON tm88", {{"Paper", "1"}}), PrinterProfiles::CreateResult::Exists);
         QCOMPARE(p.create(" star tsp ", {{"Paper", "1"}}), PrinterProfiles::CreateResult::Exists);
         QCOMPARE(p.create("   ", {{"Paper", "1"}}), PrinterProfiles::CreateResult::EmptyName);
         QCOMPARE(p.create("Neu]\r\n[GLOBAL", {{"Paper", "1"}}),
                  PrinterProfiles::CreateResult::InvalidName);
-        QCOMPARE(fileBytes(t.settings->path(SettingsStore::File::Printers)), before);
+        QCOMPARE(TestFiles::bytes(t.settings->path(SettingsStore::File::Printers)), before);
     }
 
     void editorLoadsAndSavesASlot() {
@@ -248,7 +243,7 @@ private slots:
         QCOMPARE(s.readConfigValue("DRUCKER", "EpsonLogoY2"), QStringLiteral("2"));
         QCOMPARE(s.readConfigValue("DRUCKER", "Paper2"), QStringLiteral("80"));
         QCOMPARE(s.readConfigValue("DRUCKER", "Paper"), QStringLiteral("76"));
-        QVERIFY(fileBytes(t.path("backupdata/backupconfig.temp")).contains("Paper2=80"));
+        QVERIFY(TestFiles::bytes(t.path("backupdata/backupconfig.temp")).contains("Paper2=80"));
         QCOMPARE(t.prompts.asked.last().text,
                  QStringLiteral("Ihre Daten wurden erfolgreich gespeichert!"));
 

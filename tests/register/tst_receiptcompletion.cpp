@@ -1,4 +1,5 @@
 #include "RegisterTill.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "foundation/Money.h"
 #include "foundation/OperatorCode.h"
@@ -53,11 +54,6 @@ QString printIntoFile(TestHome& t) {
     const QString out = t.path("data/bon.prn");
     t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + out);
     return out;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 qint64 fileSize(const QString& path) {
@@ -342,7 +338,7 @@ private slots:
         till->deposit(kMehrweg008Button);
         till->press("cmdBonDrucken");
         QCOMPARE(till->count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 2);
-        const QByteArray bytes = fileBytes(out);
+        const QByteArray bytes = TestFiles::bytes(out);
         QCOMPARE(bytes.count(barcodeCommand("290000200008")), 1);
         QVERIFY(!bytes.contains(barcodeCommand("290000100050")));
     }
@@ -393,7 +389,7 @@ private slots:
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_VWAREN"), 1);
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_TEMP"), 0);
-        QCOMPARE(fileBytes(out).count(barcodeCommand("290000100025")), 1);
+        QCOMPARE(TestFiles::bytes(out).count(barcodeCommand("290000100025")), 1);
         QCOMPARE(Sql::scalar(t.db->protocol(),
                              "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion LIKE ?",
                              {"Bon buchen:%"})
@@ -435,7 +431,7 @@ private slots:
 
         QCOMPARE(till.count("SELECT Count(*) FROM TBL_BESTELLUNGEN"), 1);
         QCOMPARE(till.count("SELECT Count(*) FROM tbl_leergut"), 1);
-        QCOMPARE(fileBytes(out).count(barcodeCommand("290000100025")), 1);
+        QCOMPARE(TestFiles::bytes(out).count(barcodeCommand("290000100025")), 1);
     }
 
     // Completion prints the receipt it has just booked, found by its key: an older receipt of
@@ -453,7 +449,7 @@ private slots:
         t.settings->writeConfigValue("GLOBAL", "StartBonNummer", "00000");
         till.deposit(kMehrweg008Button);
         till.press("cmdBonDrucken"); // 00001 again
-        const QByteArray bytes = fileBytes(out);
+        const QByteArray bytes = TestFiles::bytes(out);
         QVERIFY2(bytes.contains("Mehrweg 0,08"), bytes.constData());
         QVERIFY(!bytes.contains("Kasten"));
     }

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "foundation/Archive.h"
 #include "receipts/TseComponent.h"
@@ -10,17 +11,6 @@
 #include <QTest>
 
 namespace {
-// Runs unzip with the arguments; its exit code and standard output.
-int unzip(const QStringList& args, QString* out = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral("unzip"), args);
-    if (!p.waitForFinished(60000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 QString setting(TestHome& t, const char* key) {
     return t.settings->readConfigValue("GLOBAL", QLatin1String(key));
 }
@@ -39,18 +29,18 @@ private slots:
         f.close();
         const QString archive = t.path("defaultbackup/test.zip");
         QVERIFY(Archive::packFile(source, archive));
-        QCOMPARE(unzip({"-t", archive}), 0);
+        QCOMPARE(TestFiles::unzip({"-t", archive}), 0);
         QString names;
-        QCOMPARE(unzip({"-Z1", archive}, &names), 0);
+        QCOMPARE(TestFiles::unzip({"-Z1", archive}, &names), 0);
         QCOMPARE(names.trimmed(), QString("some file.bin"));
         QString content;
-        QCOMPARE(unzip({"-p", archive}, &content), 0);
+        QCOMPARE(TestFiles::unzip({"-p", archive}, &content), 0);
         QVERIFY(content.endsWith("end"));
         QCOMPARE(content.size(), 100003);
 
         // A failure leaves an existing archive as it was.
         QVERIFY(!Archive::packFile(t.path("data/missing.bin"), archive));
-        QCOMPARE(unzip({"-t", archive}), 0);
+        QCOMPARE(TestFiles::unzip({"-t", archive}), 0);
         QVERIFY(!Archive::packFile(source, t.path("no/such/folder/x.zip")));
     }
 
@@ -87,12 +77,12 @@ private slots:
 
         // The archive is a valid ZIP holding a usable copy of the database.
         const QString archive = t.path("defaultbackup/db_source1.zip");
-        QCOMPARE(unzip({"-t", archive}), 0);
+        QCOMPARE(TestFiles::unzip({"-t", archive}), 0);
         QString names;
-        unzip({"-Z1", archive}, &names);
+        TestFiles::unzip({"-Z1", archive}, &names);
         QCOMPARE(names.trimmed(), QString("old_db_source.mdb"));
         const QString extracted = t.path("backupdata/check");
-        QCOMPARE(unzip({"-o", "-q", archive, "-d", extracted}), 0);
+        QCOMPARE(TestFiles::unzip({"-o", "-q", archive, "-d", extracted}), 0);
         {
             QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copycheck");
             copy.setDatabaseName(extracted + "/old_db_source.mdb");

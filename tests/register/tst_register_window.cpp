@@ -1,5 +1,6 @@
 #include "RegisterTill.h"
 #include "StoredReceipts.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "register/LineListModel.h"
 #include "register/ReceiptInProgress.h"
@@ -30,12 +31,6 @@ struct Till : RegisterTill {
     explicit Till(TestHome& t, const QString& op = "2") : RegisterTill(t, op, {800, 600}) {}
 };
 
-int unzipTest(const QString& archive) {
-    QProcess p;
-    p.start("unzip", {"-t", archive});
-    p.waitForFinished(60000);
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
 } // namespace
 
 class TstRegisterWindow : public QObject {
@@ -480,7 +475,7 @@ private slots:
         QCOMPARE(signOffs, 1);
         QVERIFY(!till.window->isVisible());
         QCOMPARE(t.settings->readConfigValue("GLOBAL", "CountDBCopy"), QString("1"));
-        QCOMPARE(unzipTest(t.path("defaultbackup/db_source1.zip")), 0);
+        QCOMPARE(TestFiles::unzip({"-t", t.path("defaultbackup/db_source1.zip")}), 0);
     }
 
     // Closing the register as the program does it (signed on by code, the register opened

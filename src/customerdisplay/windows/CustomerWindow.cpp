@@ -2,6 +2,8 @@
 
 #include "customerdisplay/CustomerScreen.h"
 #include "foundation/SettingsStore.h"
+#include "ui/TextFit.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,7 +19,6 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& access
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
     label->setAccessibleName(accessibleName);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
 }
 } // namespace
@@ -32,6 +33,7 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x10, 0x22, 0x2c));
     setPalette(pal);
+    TouchStyle::apply(this);
 
     m_corner = makeLabel(this, "pbBild", QStringLiteral("Bild"));
     m_logo = makeLabel(this, "pbLogo", QStringLiteral("Logo"));
@@ -50,13 +52,6 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->horizontalHeader()->setHighlightSections(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QTableView { background: rgba(0, 0, 0, 90); color: white; border: 1px solid "
-        "rgba(255, 255, 255, 60); selection-background-color: rgba(255, 255, 255, 50); "
-        "selection-color: white; }"
-        "QHeaderView { background: transparent; }"
-        "QHeaderView::section { background: #0d1d26; color: white; border: none; "
-        "border-bottom: 1px solid rgba(255, 255, 255, 90); padding: 4px; font-weight: bold; }"));
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_total = makeLabel(this, "lblGesamt", QStringLiteral("Gesamt"));
@@ -152,12 +147,8 @@ void CustomerWindow::applyLayout(const CustomerWindowLayout& layout) {
     // "Gesamt: " and its 20 places always fit on one line of the label.
     QFont totalFont = m_total->font();
     totalFont.setBold(true);
-    int pixels = qMax(14, h / 20);
-    const QString widest(28, QLatin1Char('0'));
-    for (totalFont.setPixelSize(pixels);
-         pixels > 8 && QFontMetrics(totalFont).horizontalAdvance(widest) > right.width();
-         totalFont.setPixelSize(--pixels)) {
-    }
+    totalFont.setPixelSize(qMax(14, h / 20));
+    totalFont = TextFit::fittingFont(totalFont, QString(28, QLatin1Char('0')), right.width(), 8);
     m_total->setFont(totalFont);
     m_total->setGeometry(right.x(), right.y(), right.width(), right.height() * 6 / 10);
     QFont changeFont = totalFont;

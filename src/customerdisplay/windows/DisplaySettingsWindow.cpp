@@ -1,6 +1,7 @@
 #include "customerdisplay/windows/DisplaySettingsWindow.h"
 
 #include "foundation/PromptService.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -154,8 +155,7 @@ void DisplaySettingsWindow::showProfileList(bool list) {
 }
 
 void DisplaySettingsWindow::markNameField(bool red, const QString& text) {
-    m_newName->setStyleSheet(red ? QStringLiteral("QLineEdit { background: red; color: white; }")
-                                 : QString());
+    TouchStyle::markField(m_newName, red ? QColor(Qt::red) : QColor(), Qt::white);
     m_newName->setProperty("invalid", red);
     if (red)
         m_newName->setText(text);

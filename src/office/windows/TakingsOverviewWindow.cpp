@@ -5,6 +5,7 @@
 #include "foundation/SettingsStore.h"
 #include "printing/ReportPrinter.h"
 #include "printing/windows/ReportListWidget.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -16,10 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int px(int twips) {
-    return twips / 15;
-}
-
 QCursor handCursor(const Session& session) {
     const QPixmap icon(session.home.resolve(QStringLiteral("\\images\\Hand.ico")));
     return icon.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(icon, 0, 0);
@@ -39,8 +36,10 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
                                  : QString();
     m_overview = TakingsOverview::forNow(session);
 
+    const Twips twips = Twips::of(*this);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(1080), px(120), px(480), px(480));
+    outer->setContentsMargins(twips.toPixels(1080), twips.toPixels(120), twips.toPixels(480),
+                              twips.toPixels(480));
     auto* top = new QHBoxLayout;
     auto* today = new QLabel(QStringLiteral("Heute ist der"), this);
     today->setObjectName(QStringLiteral("lblHeute"));
@@ -77,7 +76,7 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     m_figures->setAccessibleName(QStringLiteral("Gesamt - Abrechnung"));
     m_figures->setRows(m_overview.figureRows(currency));
     leftLayout->addWidget(m_figures);
-    grid->addWidget(left, px(2400 + 1400 + 400));
+    grid->addWidget(left, twips.toPixels(2400 + 1400 + 400));
 
     // Right: the empties stock.
     auto* right = new QGroupBox(QStringLiteral("Leergut - Abrechnung"), panel);
@@ -96,7 +95,7 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     m_stock->setAccessibleName(QStringLiteral("Leergut - Abrechnung"));
     m_stock->setRows(m_overview.stockReportRows());
     rightLayout->addWidget(m_stock);
-    grid->addWidget(right, px(2660 + 700 + 850 + 400));
+    grid->addWidget(right, twips.toPixels(2660 + 700 + 850 + 400));
     outer->addWidget(panel, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "printing/windows/PrinterSettingsDialog.h"
 
 #include "ui/windows/SingleLineFields.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -48,6 +49,7 @@ void selectValue(QComboBox* c, int value) {
 PrinterSettingsDialog::PrinterSettingsDialog(Session& session, int slot, QWidget* parent)
     : QDialog(parent), m_editor(session, slot) {
     setObjectName(QStringLiteral("of_frmPortSettings"));
+    TouchStyle::apply(this);
     setWindowTitle(QStringLiteral(" Tarvel TSE ::: Drucker - Einstellungen"));
     setAccessibleName(QStringLiteral("Drucker - Einstellungen"));
     setWindowModality(Qt::ApplicationModal);
@@ -166,7 +168,7 @@ void PrinterSettingsDialog::build() {
     m_substitutionNote = new QLabel(frame);
     m_substitutionNote->setObjectName(QStringLiteral("lblSonderzeichen"));
     m_substitutionNote->setWordWrap(true);
-    m_substitutionNote->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    m_substitutionNote->setProperty("warning", true);
 
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_substitutionNote);
@@ -272,7 +274,7 @@ void PrinterSettingsDialog::setNewProfileMode(bool on) {
     m_saveNewProfile->setVisible(on);
     if (!on) {
         m_newName->clear();
-        m_newName->setStyleSheet(QString());
+        TouchStyle::markField(m_newName, QColor());
         m_newName->setPlaceholderText(QString());
     }
 }
@@ -288,7 +290,7 @@ void PrinterSettingsDialog::startNewProfile() {
 void PrinterSettingsDialog::markName(const QString& message) {
     // The hint stands in the field as a placeholder, so it never becomes the profile's name.
     m_newName->clear();
-    m_newName->setStyleSheet(QStringLiteral("QLineEdit { background: #ff8080; }"));
+    TouchStyle::markField(m_newName, QColor(0xFF, 0x80, 0x80));
     m_newName->setPlaceholderText(message);
     m_newName->setFocus();
 }

@@ -1,13 +1,9 @@
 #include "printing/windows/ReportListWidget.h"
 
+#include "ui/Twips.h"
+
 #include <QHeaderView>
 #include <algorithm>
-
-namespace {
-constexpr int px(int twips) {
-    return twips / 15;
-}
-} // namespace
 
 ReportListWidget::ReportListWidget(const QList<Column>& columns, bool headings, QWidget* parent)
     : QTreeWidget(parent), m_columns(columns) {
@@ -18,9 +14,10 @@ ReportListWidget::ReportListWidget(const QList<Column>& columns, bool headings, 
     for (const Column& c : columns)
         labels << c.heading;
     setHeaderLabels(labels);
+    const Twips twips = Twips::of(*this);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, columns.at(i).twips == 0);
-        setColumnWidth(i, px(columns.at(i).twips));
+        setColumnWidth(i, twips.toPixels(columns.at(i).twips));
         headerItem()->setTextAlignment(i, columns.at(i).alignment | Qt::AlignVCenter);
     }
 }
@@ -33,11 +30,12 @@ void ReportListWidget::setRows(const ReportRows& rows) {
             item->setTextAlignment(i, m_columns.at(i).alignment | Qt::AlignVCenter);
     }
     setCurrentItem(nullptr);
+    const Twips twips = Twips::of(*this);
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).twips == 0)
             continue;
         resizeColumnToContents(i);
-        setColumnWidth(i, std::max(px(m_columns.at(i).twips), columnWidth(i) + 12));
+        setColumnWidth(i, std::max(twips.toPixels(m_columns.at(i).twips), columnWidth(i) + 12));
     }
 }
 

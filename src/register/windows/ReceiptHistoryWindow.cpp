@@ -4,9 +4,13 @@
 #include "foundation/Session.h"
 #include "printing/PrinterSlot.h"
 #include "printing/windows/ReceiptPreviewWidget.h"
+#include "ui/Twips.h"
+#include "ui/WindowsColour.h"
+#include "ui/windows/DatePeriodPicker.h"
+#include "ui/windows/TouchButton.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,11 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Widths are given in twips (1/1440 inch); at 96 dpi 15 twips make a pixel.
-int px(int twips) {
-    return twips / 15;
-}
-
 // The window is used with a finger on the register's touch screen.
 constexpr int kTouchHeight = 48;
 constexpr int kRowHeight = 40;
@@ -46,15 +45,10 @@ QLabel* valueLabel(const QString& name, const QString& meaning, QWidget* parent)
     return l;
 }
 
+// Touch buttons never take the focus away from the scan box.
 QPushButton* button(const QString& text, const QString& name, const QString& accessible,
                     QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(accessible);
-    b->setAutoDefault(false);
-    // Touch buttons never take the focus away from the scan box.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return makeTouchButton(text, name, accessible, parent);
 }
 
 QLineEdit* box(const QString& name, const QString& accessible, QWidget* parent) {
@@ -87,9 +81,7 @@ QFrame* area(const QString& name, QWidget* parent) {
 } // namespace
 
 QColor ReceiptHistoryWindow::markColor() {
-    // 12632319 = &HC0C0FF: blue C0, green C0, red FF.
-    const int v = 12632319;
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return WindowsColour::fromNumber(12632319);
 }
 
 ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
@@ -125,29 +117,17 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     na->setColumnStretch(1, 1);
 
     // Date area: "von" over "bis", so that both areas fit side by side.
-    auto* dateArea = area(QStringLiteral("fraDatum"), this);
-    auto* da = new QGridLayout(dateArea);
-    da->setContentsMargins(6, 6, 6, 6);
-    da->addWidget(label(QStringLiteral("von"), QStringLiteral("lblVon"), dateArea), 0, 0);
-    m_from = box(QStringLiteral("txtVon"), QStringLiteral("von"), dateArea);
-    da->addWidget(m_from, 0, 1);
-    da->addWidget(label(QStringLiteral("bis"), QStringLiteral("lblBis"), dateArea), 1, 0);
-    m_to = box(QStringLiteral("txtBis"), QStringLiteral("bis"), dateArea);
-    da->addWidget(m_to, 1, 1);
-    for (QLineEdit* e : {m_from, m_to}) {
-        e->setReadOnly(true);
-        e->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-        e->setFocusPolicy(Qt::NoFocus); // filled from the calendar only
-        e->installEventFilter(this);
-    }
+    m_dates = new DatePeriodPicker(this);
+    m_dates->setObjectName(QStringLiteral("fraDatum"));
+    m_dates->setToday(
+        [this] { return m_session.clock ? m_session.clock->now().date() : QDate::currentDate(); });
     m_dateSearch = button(QStringLiteral("suchen..."), QStringLiteral("cmdDatumSuchen"),
-                          QStringLiteral("suchen nach Datum"), dateArea);
-    da->addWidget(m_dateSearch, 0, 2, 2, 1);
-    da->setColumnStretch(1, 1);
+                          QStringLiteral("suchen nach Datum"), m_dates);
+    m_dates->addButton(m_dateSearch);
 
     auto* top = new QHBoxLayout;
     top->addWidget(numberArea, 3);
-    top->addWidget(dateArea, 2);
+    top->addWidget(m_dates, 2);
 
     // Receipt list.
     m_receiptList = list(QStringLiteral("lvBons"), QStringLiteral("Bons"), this);
@@ -218,30 +198,6 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     main->addLayout(middle, 1);
     main->addLayout(bottom);
 
-    // Calendar panel, opened under the "von" or "bis" box.
-    m_calendarPanel = new QFrame(this);
-    m_calendarPanel->setObjectName(QStringLiteral("pbKalender"));
-    m_calendarPanel->setAccessibleName(QStringLiteral("Kalender"));
-    m_calendarPanel->setFrameShape(QFrame::Box);
-    m_calendarPanel->setAutoFillBackground(true);
-    auto* cl = new QVBoxLayout(m_calendarPanel);
-    cl->setContentsMargins(2, 2, 2, 2);
-    auto* closeRow = new QHBoxLayout;
-    closeRow->addStretch(1);
-    auto* calendarClose = button(QStringLiteral("X"), QStringLiteral("cmdKalenderSchliessen"),
-                                 QStringLiteral("Kalender schließen"), m_calendarPanel);
-    closeRow->addWidget(calendarClose);
-    cl->addLayout(closeRow);
-    m_calendar = new QCalendarWidget(m_calendarPanel);
-    m_calendar->setObjectName(QStringLiteral("calDatum"));
-    m_calendar->setAccessibleName(QStringLiteral("Datum wählen"));
-    m_calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setGridVisible(true);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    cl->addWidget(m_calendar);
-    m_calendarPanel->hide();
-
     connect(m_search, &QPushButton::clicked, this, [this] {
         onSearch();
         focusScanBox();
@@ -256,12 +212,10 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     connect(m_print, &QPushButton::clicked, this, &ReceiptHistoryWindow::onReprint);
     connect(m_preview, &QPushButton::clicked, this, &ReceiptHistoryWindow::onPreview);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    connect(calendarClose, &QPushButton::clicked, this, [this] {
-        m_calendarPanel->hide();
-        focusScanBox();
-    });
-    connect(m_calendar, &QCalendarWidget::clicked, this, &ReceiptHistoryWindow::onDatePicked);
-    connect(m_calendar, &QCalendarWidget::activated, this, &ReceiptHistoryWindow::onDatePicked);
+    // A scan while the calendar is open still reaches the scan box.
+    connect(m_dates, &DatePeriodPicker::calendarOpened, this, [this] { focusScanBox(); });
+    connect(m_dates, &DatePeriodPicker::calendarClosed, this, [this] { focusScanBox(); });
+    connect(m_dates, &DatePeriodPicker::datePicked, this, &ReceiptHistoryWindow::onDatePicked);
     for (QLineEdit* e : {m_number, m_code}) {
         e->installEventFilter(this);
     }
@@ -290,8 +244,10 @@ void ReceiptHistoryWindow::fitToScale(double scale) {
     const int touch = sc(kTouchHeight);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setMinimumSize(touch, touch);
-    for (QLineEdit* e : {m_number, m_code, m_from, m_to})
+    for (QLineEdit* e : {m_number, m_code})
         e->setMinimumHeight(touch);
+    // Days and the month buttons a finger can hit.
+    m_dates->setTouchSizes(touch, sc(kRowHeight));
     m_close->setMinimumWidth(sc(200));
 
     for (QTableView* v : {m_receiptList, m_lineList}) {
@@ -300,8 +256,10 @@ void ReceiptHistoryWindow::fitToScale(double scale) {
     }
 
     const QFontMetrics fm(f);
-    auto fitting = [&](int twips, const char* widest) {
-        return qMax(sc(px(twips)), fm.horizontalAdvance(QLatin1String(widest)) + sc(16));
+    // Designed column widths (in twips), wider where the type has grown.
+    const Twips twips = Twips::of(*this, scale);
+    auto fitting = [&](int designed, const char* widest) {
+        return qMax(twips.toPixels(designed), fm.horizontalAdvance(QLatin1String(widest)) + sc(16));
     };
     const int numberWidth = fitting(1050, "000000");
     const int dateWidth = fitting(1125, "00.00.0000");
@@ -318,15 +276,8 @@ void ReceiptHistoryWindow::fitToScale(double scale) {
     const int priceWidth = fitting(900, "000,00");
     m_lineList->setColumnWidth(LineRecord::Quantity, quantityWidth);
     m_lineList->setColumnWidth(LineRecord::LineTotal, priceWidth);
-    m_lineList->setMinimumWidth(sc(px(2400)) + quantityWidth + priceWidth + sc(24));
+    m_lineList->setMinimumWidth(twips.toPixels(2400) + quantityWidth + priceWidth + sc(24));
     m_lineList->verticalHeader()->setDefaultSectionSize(fm.height() + sc(12));
-
-    // Days and the month buttons a finger can hit.
-    m_calendar->setMinimumSize(7 * touch, 7 * sc(kRowHeight) + touch);
-    m_calendar->setStyleSheet(
-        QStringLiteral("QCalendarWidget QToolButton { min-height: %1px; min-width: %1px; }")
-            .arg(touch));
-    m_calendarPanel->adjustSize();
 }
 
 void ReceiptHistoryWindow::placeOver(const QRect& area, double scale) {
@@ -363,9 +314,7 @@ void ReceiptHistoryWindow::focusScanBox() {
 }
 
 void ReceiptHistoryWindow::mark(QLineEdit* e, bool marked) {
-    e->setStyleSheet(
-        marked ? QStringLiteral("QLineEdit { background-color: %1; }").arg(markColor().name())
-               : QString());
+    TouchStyle::markField(e, marked ? markColor() : QColor());
 }
 
 void ReceiptHistoryWindow::render() {
@@ -386,8 +335,7 @@ void ReceiptHistoryWindow::render() {
     m_linesModel.setLines(m_history.lines());
     mark(m_number, m_history.boxesMarked());
     mark(m_code, m_history.boxesMarked());
-    mark(m_from, m_history.datesMarked());
-    mark(m_to, m_history.datesMarked());
+    m_dates->setMarked(m_history.datesMarked(), markColor());
 }
 
 void ReceiptHistoryWindow::onSearch() {
@@ -423,8 +371,9 @@ void ReceiptHistoryWindow::onNumberEdited(const QString& text) {
 }
 
 void ReceiptHistoryWindow::onDateSearch() {
-    m_calendarPanel->hide();
-    m_history.searchDates(m_from->text(), m_to->text());
+    m_dates->closeCalendar();
+    m_history.searchDates(m_dates->text(DatePeriodPicker::Field::From),
+                          m_dates->text(DatePeriodPicker::Field::To));
     render();
     focusScanBox();
 }
@@ -459,38 +408,14 @@ void ReceiptHistoryWindow::onPreview() {
     focusScanBox();
 }
 
-void ReceiptHistoryWindow::openCalendar(bool forFrom) {
-    m_calendarForFrom = forFrom;
-    QLineEdit* target = forFrom ? m_from : m_to;
-    const QPoint under = target->mapTo(this, QPoint(0, target->height()));
-    m_calendar->setSelectedDate(m_session.clock ? m_session.clock->now().date()
-                                                : QDate::currentDate());
-    m_calendarPanel->adjustSize();
-    int x = under.x();
-    if (x + m_calendarPanel->width() > width())
-        x = qMax(0, width() - m_calendarPanel->width());
-    m_calendarPanel->move(x, under.y());
-    m_calendarPanel->show();
-    m_calendarPanel->raise();
-    // A scan while the calendar is open still reaches the scan box.
-    focusScanBox();
-}
-
-void ReceiptHistoryWindow::onDatePicked(const QDate& date) {
-    QLineEdit* target = m_calendarForFrom ? m_from : m_to;
-    target->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
-    m_history.pickDate(m_calendarForFrom, date);
-    m_calendarPanel->hide();
+void ReceiptHistoryWindow::onDatePicked(DatePeriodPicker::Field field, const QDate& date) {
+    m_history.pickDate(field == DatePeriodPicker::Field::From, date);
     render();
     focusScanBox();
 }
 
 bool ReceiptHistoryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_from || watched == m_to) {
-            openCalendar(watched == m_from);
-            return true;
-        }
         if (watched == m_number || watched == m_code) {
             m_history.clearBoxMarks();
             render();

@@ -1,10 +1,10 @@
 #pragma once
 #include "register/HistoryLinesModel.h"
 #include "register/ReceiptHistory.h"
+#include "ui/windows/DatePeriodPicker.h"
 
 #include <QWidget>
 
-class QCalendarWidget;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -48,8 +48,7 @@ private:
     void onRowClicked(const QModelIndex& index);
     void onReprint();
     void onPreview();
-    void openCalendar(bool forFrom);
-    void onDatePicked(const QDate& date);
+    void onDatePicked(DatePeriodPicker::Field field, const QDate& date);
     void render();
     void mark(QLineEdit* box, bool marked);
     void focusScanBox();
@@ -62,8 +61,7 @@ private:
     QLineEdit* m_scan = nullptr;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_code = nullptr;
-    QLineEdit* m_from = nullptr;
-    QLineEdit* m_to = nullptr;
+    DatePeriodPicker* m_dates = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_dateSearch = nullptr;
     QTableView* m_receiptList = nullptr;
@@ -79,9 +77,6 @@ private:
     QPushButton* m_print = nullptr;
     QPushButton* m_preview = nullptr;
     QPushButton* m_close = nullptr;
-    QFrame* m_calendarPanel = nullptr;
-    QCalendarWidget* m_calendar = nullptr;
-    bool m_calendarForFrom = true;
     double m_scale = 0;
     QLabel* m_title = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "foundation/RegisterQueries.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
+#include "receipts/OperatorStore.h"
 #include "register/DepositKinds.h"
 #include "register/LineListModel.h"
 #include "register/ReceiptCompletion.h"
@@ -16,6 +16,9 @@
 #include "register/RegisterExit.h"
 #include "register/windows/ReceiptHistoryWindow.h"
 #include "register/windows/XReportPanel.h"
+#include "ui/TextFit.h"
+#include "ui/WindowsColour.h"
+#include "ui/windows/TouchButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,15 +38,6 @@ const QString kProgramm = QStringLiteral("PROGRAMM");
 // Operator rights (TBL_PERSONAL.UserSetting<n>) the register asks for.
 constexpr int kRightOfficeButton = 7;
 constexpr int kRightQuantityKeys = 9;
-
-// Windows colour values keep red in the low byte: 0x00BBGGRR.
-QColor windowsColour(const QString& value, const QColor& fallback) {
-    bool ok = false;
-    const qint64 v = value.trimmed().toLongLong(&ok);
-    if (!ok || v < 0 || v > 0xFFFFFF)
-        return fallback;
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 void fillBackground(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
@@ -72,39 +66,7 @@ QFont sizedFont(double points, bool bold) {
 // The font of the given size, made smaller only as far as needed for every line of text to fit
 // into width pixels.
 QFont fittingFont(double points, bool bold, const QString& text, int width) {
-    QFont f = sizedFont(points, bold);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    auto widest = [&] {
-        int w = 0;
-        for (const QString& line : lines)
-            w = qMax(w, QFontMetrics(f).horizontalAdvance(line));
-        return w;
-    };
-    while (points > 7 && widest() > width) {
-        points -= 1;
-        f.setPointSizeF(points);
-    }
-    return f;
-}
-
-// The name broken at blanks into lines of at most width pixels in font f (a single word wider
-// than that stays on its own line).
-QString wrapped(const QString& name, const QFont& f, int width) {
-    const QFontMetrics m(f);
-    QStringList lines;
-    QString line;
-    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && m.horizontalAdvance(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines.join(QLatin1Char('\n'));
+    return TextFit::fittingFont(sizedFont(points, bold), text, width, 7);
 }
 
 // Digit keys in reading order and what they type.
@@ -127,12 +89,8 @@ RegisterWindow::~RegisterWindow() = default;
 
 QPushButton* RegisterWindow::makeButton(const QString& objectName, const QString& caption,
                                         const QString& accessibleName, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAccessibleName(accessibleName);
     // Touch buttons never take the focus away from the code field.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return makeTouchButton(caption, objectName, accessibleName, parent);
 }
 
 void RegisterWindow::buildControls() {
@@ -295,22 +253,15 @@ void RegisterWindow::openRegister() {
     FileUtil::writeFileAtomically(s.home.resolve(QStringLiteral("data/local.tmp")),
                                   s.operatorId.toUtf8() + QByteArrayLiteral("\r\n0"));
 
-    bool idOk = false;
-    const qint64 opId = s.operatorId.toLongLong(&idOk);
-    const QString userName =
-        idOk ? Sql::scalar(db,
-                           QStringLiteral("SELECT UserName FROM TBL_PERSONAL WHERE PersonalID = ?"),
-                           {opId})
-                   .toString()
-             : QString();
+    const OperatorStore operators(db);
+    const QString userName = operators.userName(s.operatorId);
     // Training slips are no vouchers: the register says all the time that it is training.
     m_operatorLabel->setText((s.trainingMode ? QStringLiteral("TRAINING · ") : QString()) +
                              QStringLiteral("Bediener: ") + userName);
     m_operatorLabel->setStyleSheet(s.trainingMode ? QStringLiteral("color: #b00020;") : QString());
     m_operatorLabel->setAccessibleName(m_operatorLabel->text());
 
-    const bool quantityKeys =
-        RegisterQueries::operatorRight(db, s.operatorId, kRightQuantityKeys) == 1;
+    const bool quantityKeys = operators.right(s.operatorId, kRightQuantityKeys) == 1;
     m_actions[RegisterLayout::Plus]->setVisible(quantityKeys);
     m_actions[RegisterLayout::Minus]->setVisible(quantityKeys);
 
@@ -341,7 +292,7 @@ void RegisterWindow::openRegister() {
     const bool office =
         settings.readConfigInt(kGlobal, QStringLiteral("Operationstatus"), 0) == 1 ||
         s.operatorId == QLatin1String("2") ||
-        RegisterQueries::operatorRight(db, s.operatorId, kRightOfficeButton) == 1;
+        operators.right(s.operatorId, kRightOfficeButton) == 1;
     m_office->setVisible(office);
     m_operator->setVisible(!s.singleOperator);
 
@@ -359,11 +310,11 @@ void RegisterWindow::openRegister() {
 
 void RegisterWindow::applyColours() {
     SettingsStore& settings = *m_session.settings;
-    const QColor background = windowsColour(
+    const QColor background = WindowsColour::fromText(
         settings.readConfigValue(kGlobal, QStringLiteral("Background")), Qt::lightGray);
     const QColor program =
-        windowsColour(settings.readConfigValue(kGlobal, QStringLiteral("Programcolor")),
-                      QColor(0xAC, 0xCF, 0xE3));
+        WindowsColour::fromText(settings.readConfigValue(kGlobal, QStringLiteral("Programcolor")),
+                                QColor(0xAC, 0xCF, 0xE3));
     fillBackground(this, background);
     // The header strip turns signal orange in training mode.
     fillBackground(m_mainArea, m_session.trainingMode ? QColor(0xFF, 0xB3, 0x47) : program);
@@ -388,7 +339,7 @@ void RegisterWindow::buildDepositButtons() {
     m_depositButtons.clear();
     m_depositIds.clear();
     const int count = qMax(0, m_layoutInput.columns) * qMax(0, m_layoutInput.rows);
-    const QColor colour = windowsColour(
+    const QColor colour = WindowsColour::fromText(
         m_session.settings->readConfigValue(kGlobal, QStringLiteral("DefaultCatButtonColor")),
         Qt::lightGray);
     const QList<DepositKind> kinds = DepositKinds::all(m_session.database->main());
@@ -475,7 +426,7 @@ void RegisterWindow::applyLayout() {
         const int width = l.actionButtons.at(i).width() - 10;
         const QFont font = sizedFont(points * s, true);
         b->setText(QFontMetrics(font).horizontalAdvance(caption) > width
-                       ? wrapped(caption, font, width)
+                       ? TextFit::wrapped(caption, font, width)
                        : caption);
         b->setFont(fittingFont(points * s, true, b->text(), width));
     }
@@ -488,7 +439,7 @@ void RegisterWindow::applyLayout() {
         const int width = l.depositButtons.at(i).width() - 8;
         const QString name = b->property("kindName").toString();
         if (!name.isEmpty())
-            b->setText(wrapped(name, sizedFont(m_buttonFontPt * s, true), width) +
+            b->setText(TextFit::wrapped(name, sizedFont(m_buttonFontPt * s, true), width) +
                        QLatin1Char('\n') + b->property("kindPrice").toString());
         b->setFont(fittingFont(m_buttonFontPt * s, true, b->text(), width));
     }

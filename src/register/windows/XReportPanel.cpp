@@ -3,9 +3,9 @@
 #include "foundation/Database.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
-#include "foundation/Sql.h"
 #include "printing/ReportPrinter.h"
 #include "printing/windows/ReportListWidget.h"
+#include "receipts/OperatorStore.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -90,14 +90,7 @@ ReportRows XReportPanel::rows() const {
 QString XReportPanel::operatorName(const QString& operatorId) const {
     if (!m_session.database || !m_session.database->isMainOpen())
         return QString();
-    bool ok = false;
-    const qint64 id = operatorId.toLongLong(&ok);
-    if (!ok)
-        return QString();
-    return Sql::scalar(m_session.database->main(),
-                       QStringLiteral("SELECT UserName FROM TBL_PERSONAL WHERE PersonalID = ?"),
-                       {id})
-        .toString();
+    return OperatorStore(m_session.database->main()).userName(operatorId);
 }
 
 void XReportPanel::print() {

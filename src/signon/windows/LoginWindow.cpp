@@ -2,12 +2,13 @@
 
 #include "foundation/Database.h"
 #include "foundation/Session.h"
-#include "signon/LoginKeypad.h"
 #include "signon/SignOnLockout.h"
 #include "signon/windows/TipsWindow.h"
+#include "ui/Twips.h"
+#include "ui/windows/TouchKeypad.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,10 +41,6 @@ public:
     }
 };
 
-const char* kKeyStyle = "QPushButton { background: #f4f6fa; color: #1b2a41; border: 1px solid "
-                        "#8a97ab; border-radius: 6px; font-size: 20pt; font-weight: bold; }"
-                        "QPushButton:pressed { background: #c9d6ea; }"
-                        "QPushButton:checked { background: #1b2a41; color: white; }";
 } // namespace
 
 LoginWindow::LoginWindow(Session& session, QWidget* parent)
@@ -52,11 +49,11 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral(" Tarvel Leergut ::: Login"));
     setAccessibleName(QStringLiteral("Login"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#frmLogin { background: #dfe4ec; border: 2px solid #1b2a41; }"));
+    TouchStyle::apply(this);
 
     // Larger than designed on screens that have the room, so the keys suit fingers.
     if (const QScreen* scr = QGuiApplication::primaryScreen()) {
-        const double fullPx = kFullHeight * scr->logicalDotsPerInchY() / 1440.0;
+        const double fullPx = Twips::of(*scr).toPixels(kFullHeight);
         m_scale = qBound(1.0, scr->availableGeometry().height() * 0.8 / fullPx, 1.5);
     }
 
@@ -67,10 +64,9 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     // Title bar of the borderless window.
     auto* title = new QLabel(windowTitle(), this);
     title->setObjectName(QStringLiteral("lblTitel"));
-    title->setStyleSheet(QStringLiteral("background: #1b2a41; color: white; font-weight: bold; "
-                                        "font-size: 14pt; padding: 6px 10px;"));
     auto* info =
-        makeButton(QStringLiteral("cmdInfo"), QStringLiteral("i"), QStringLiteral("Information"));
+        TouchKeypad::makeKeyButton(QStringLiteral("cmdInfo"), QStringLiteral("i"),
+                                   QStringLiteral("Information"), Twips::of(*this, m_scale), this);
     info->setToolTip(QStringLiteral("Information"));
     info->setFixedSize(px(540), px(450));
     connect(info, &QPushButton::clicked, this, &LoginWindow::showTips);
@@ -84,7 +80,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     QFont lf = base;
     lf.setBold(true);
     label->setFont(lf);
-    label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1b2a41;"));
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("txtPasswort"));
@@ -98,13 +93,9 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     auto* star = new StarPasswordStyle;
     star->setParent(m_code);
     m_code->setStyle(star);
-    m_code->setStyleSheet(QStringLiteral("QLineEdit { font-size: 26pt; font-weight: bold; "
-                                         "background: white; border: 2px solid #1b2a41; "
-                                         "border-radius: 4px; padding: 2px; }"));
     m_code->setEchoMode(QLineEdit::Password);
     m_code->setMinimumHeight(px(700));
     label->setBuddy(m_code);
-    // Enter is handled once, by the window: the code box passes the key on to it.
 
     m_errorPicture = new QLabel(this);
     m_errorPicture->setObjectName(QStringLiteral("pbError"));
@@ -115,8 +106,6 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     m_errorText = new QLabel(SignOn::wrongCodeText(), this);
     m_errorText->setObjectName(QStringLiteral("lblFehler"));
     m_errorText->setAccessibleName(SignOn::wrongCodeText());
-    m_errorText->setStyleSheet(
-        QStringLiteral("color: #b00020; font-weight: bold; font-size: 16pt;"));
     auto* errorRow = new QHBoxLayout;
     errorRow->addStretch();
     errorRow->addWidget(m_errorPicture);
@@ -129,75 +118,24 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
         w->setSizePolicy(sp);
     }
 
-    // Numeric block with clear.
-    auto* digits = new QGridLayout;
-    digits->setSpacing(px(75));
-    const char* digitRows[4][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            digits->addWidget(makeKey(QString::fromLatin1(digitRows[r][c])), r, c);
-    auto* clear =
-        makeButton(QStringLiteral("cmdClear"), QStringLiteral("C"), QStringLiteral("löschen"));
-    clear->setToolTip(QStringLiteral("löschen"));
-    clear->setStyleSheet(QString::fromLatin1(kKeyStyle) +
-                         QStringLiteral("QPushButton { color: #b00020; font-weight: bold; }"));
-    connect(clear, &QPushButton::clicked, this, &LoginWindow::clearCode);
-    digits->addWidget(clear, 3, 0);
-    digits->addWidget(makeKey(QStringLiteral("0")), 3, 1, 1, 2);
-
-    // Letters, umlauts, blank and arithmetic keys: only in the full size.
-    m_letters = new QWidget(this);
-    m_letters->setObjectName(QStringLiteral("fraTastatur"));
-    auto* letters = new QGridLayout(m_letters);
-    letters->setContentsMargins(0, 0, 0, 0);
-    letters->setSpacing(px(75));
-    const QStringList rows[3] = {
-        QStringList{"q", "w", "e", "r", "t", "z", "u", "i", "o", "p", "ü"},
-        QStringList{"a", "s", "d", "f", "g", "h", "j", "k", "l", "ö", "ä"},
-        QStringList{"y", "x", "c", "v", "b", "n", "m", "ß", "+", "−", "×"}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            letters->addWidget(makeKey(rows[r][c]), r, c);
-    m_shiftKey = makeButton(QStringLiteral("cmdShift"), QStringLiteral("⇧"),
-                            QStringLiteral("Umschalttaste"));
-    m_shiftKey->setCheckable(true);
-    m_shiftKey->setToolTip(QStringLiteral("Umschalttaste"));
-    connect(m_shiftKey, &QPushButton::toggled, this, &LoginWindow::setShift);
-    letters->addWidget(m_shiftKey, 3, 0, 1, 2);
-    QPushButton* space = makeKey(QStringLiteral(" "));
-    space->setText(QString());
-    letters->addWidget(space, 3, 2, 1, 8);
-    letters->addWidget(makeKey(QStringLiteral("÷")), 3, 10);
-
-    // Action buttons.
-    auto* signOn = makeButton(QStringLiteral("cmdAnmelden"), QStringLiteral("anmelden"),
-                              QStringLiteral("anmelden"));
-    signOn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1f7a3a; color: white; font-weight: bold; border-radius: "
-        "6px; font-size: 17pt; } QPushButton:pressed { background: #145128; }"));
+    // The keypad; its letters only in the full size.
+    m_keypad = new TouchKeypad(Twips::of(*this, m_scale), this);
+    m_keypad->setTarget(m_code);
+    // Enter in the code box is one attempt: the keypad reports it, the window does not see it.
+    connect(m_keypad, &TouchKeypad::enterPressed, this, &LoginWindow::submit);
+    connect(m_keypad, &TouchKeypad::cleared, this, [this] { showError(false); });
+    auto* signOn = m_keypad->addSideButton(QStringLiteral("cmdAnmelden"),
+                                           QStringLiteral("anmelden"), QStringLiteral("anmelden"));
+    signOn->setProperty("touchKey", false);
     connect(signOn, &QPushButton::clicked, this, &LoginWindow::submit);
-    auto* cancel = makeButton(QStringLiteral("cmdAbbrechen"), QStringLiteral("abbrechen"),
-                              QStringLiteral("abbrechen"));
-    cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #6b778a; color: white; font-weight: bold; border-radius: "
-        "6px; font-size: 17pt; } QPushButton:pressed { background: #5d6b80; }"));
+    auto* cancel = m_keypad->addSideButton(
+        QStringLiteral("cmdAbbrechen"), QStringLiteral("abbrechen"), QStringLiteral("abbrechen"));
+    cancel->setProperty("touchKey", false);
     connect(cancel, &QPushButton::clicked, this, &LoginWindow::quit);
-    m_toggle = makeButton(QStringLiteral("cmdTastatur"), QStringLiteral("Tastatur"),
-                          QStringLiteral("Tastatur"));
+    m_toggle = m_keypad->addSideButton(QStringLiteral("cmdTastatur"), QStringLiteral("Tastatur"),
+                                       QStringLiteral("Tastatur"));
     m_toggle->setCheckable(true);
     connect(m_toggle, &QPushButton::toggled, this, &LoginWindow::setFullSize);
-    auto* actions = new QVBoxLayout;
-    actions->setSpacing(px(90));
-    for (QPushButton* b : {signOn, cancel, m_toggle}) {
-        b->setMinimumHeight(px(640));
-        actions->addWidget(b);
-    }
-    actions->addStretch();
-
-    auto* keypadRow = new QHBoxLayout;
-    keypadRow->setSpacing(px(180));
-    keypadRow->addLayout(digits, 3);
-    keypadRow->addLayout(actions, 2);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(px(240), px(120), px(240), px(180));
@@ -205,8 +143,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     body->addWidget(label);
     body->addWidget(m_code);
     body->addLayout(errorRow);
-    body->addLayout(keypadRow, 1);
-    body->addWidget(m_letters, 1);
+    body->addWidget(m_keypad, 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
@@ -225,63 +162,23 @@ LoginWindow::~LoginWindow() {
 }
 
 int LoginWindow::px(double twips) const {
-    const double dpi = qMax(72, logicalDpiY());
-    return qRound(twips * dpi / 1440.0 * m_scale);
-}
-
-QPushButton* LoginWindow::makeButton(const QString& name, const QString& caption,
-                                     const QString& access) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAccessibleName(access);
-    // Touch keys never take the focus: it stays in the code box.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QString::fromLatin1(kKeyStyle));
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    b->setMinimumSize(px(480), px(420));
-    return b;
-}
-
-QPushButton* LoginWindow::makeKey(const QString& base) {
-    auto* b = makeButton(LoginKeypad::objectName(base), LoginKeypad::keyText(base, false),
-                         LoginKeypad::accessibleName(base, false));
-    if (base == QStringLiteral("−") || base == QStringLiteral("×") || base == QStringLiteral("÷") ||
-        base == QStringLiteral("+"))
-        b->setText(base);
-    if (base == QStringLiteral(" "))
-        b->setToolTip(QStringLiteral("Leertaste"));
-    connect(b, &QPushButton::clicked, this, [this, base] { typeKey(base); });
-    m_keys.append({b, base});
-    return b;
-}
-
-void LoginWindow::updateKeyCaptions() {
-    for (const auto& [button, base] : m_keys) {
-        if (base.size() == 1 && base.at(0).isLetter() && base != QStringLiteral("ß")) {
-            button->setText(LoginKeypad::keyText(base, m_shift));
-            button->setAccessibleName(LoginKeypad::accessibleName(base, m_shift));
-        }
-    }
+    return Twips::of(*this, m_scale).toPixels(twips);
 }
 
 void LoginWindow::typeKey(const QString& base) {
-    m_code->setText(m_code->text() + LoginKeypad::keyText(base, m_shift));
-    m_code->setFocus();
+    m_keypad->typeKey(base);
 }
 
 void LoginWindow::setShift(bool down) {
-    m_shift = down;
-    if (m_shiftKey->isChecked() != down)
-        m_shiftKey->setChecked(down);
-    updateKeyCaptions();
-    m_code->setFocus();
+    m_keypad->setShift(down);
+}
+
+bool LoginWindow::shiftDown() const {
+    return m_keypad->shiftDown();
 }
 
 void LoginWindow::clearCode() {
-    m_code->clear();
-    showError(false);
-    m_code->setFocus();
+    m_keypad->clear();
 }
 
 QString LoginWindow::code() const {
@@ -305,7 +202,7 @@ void LoginWindow::setFullSize(bool full) {
     m_full = full;
     if (m_toggle->isChecked() != full)
         m_toggle->setChecked(full);
-    m_letters->setVisible(full);
+    m_keypad->setLettersShown(full);
     setFixedSize(px(full ? kFullWidth : kCompactWidth), px(full ? kFullHeight : kCompactHeight));
     placeOnScreen();
     m_code->setFocus();

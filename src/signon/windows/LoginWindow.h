@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TipsWindow;
+class TouchKeypad;
 struct Session;
 
 // The login window ("frmLogin"): a code box with its own touch keypad, compact (digits) or
@@ -25,7 +26,7 @@ public:
     // Keypad actions (also what the keys do).
     void typeKey(const QString& base);
     void setShift(bool down);
-    bool shiftDown() const { return m_shift; }
+    bool shiftDown() const;
     void clearCode();
     void setFullSize(bool full);
     bool isFullSize() const { return m_full; }
@@ -52,9 +53,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* makeKey(const QString& base);
-    QPushButton* makeButton(const QString& name, const QString& caption, const QString& access);
-    void updateKeyCaptions();
     void showError(bool shown);
     void placeOnScreen();
     int px(double twips) const;
@@ -64,13 +62,10 @@ private:
     QLineEdit* m_code = nullptr;
     QLabel* m_errorPicture = nullptr;
     QLabel* m_errorText = nullptr;
-    QWidget* m_letters = nullptr;
-    QPushButton* m_shiftKey = nullptr;
+    TouchKeypad* m_keypad = nullptr;
     QPushButton* m_toggle = nullptr;
-    QList<QPair<QPushButton*, QString>> m_keys; // key and its base character
     QPointer<TipsWindow> m_tips;
     QTimer* m_countdown = nullptr;
-    bool m_shift = false;
     bool m_full = false;
     double m_scale = 1.0;
 };

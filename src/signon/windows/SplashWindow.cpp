@@ -1,5 +1,7 @@
 #include "signon/windows/SplashWindow.h"
 
+#include "ui/windows/TouchStyle.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,8 +14,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Leergut"));
     setAccessibleName(QStringLiteral("Leergut wird gestartet"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#frmSplash { background: #1b2a41; }"
-                                 "QLabel { color: white; }"));
+    TouchStyle::apply(this);
 
     auto* name = new QLabel(QStringLiteral("Leergut"), this);
     QFont big = name->font();

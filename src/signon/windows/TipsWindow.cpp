@@ -1,5 +1,7 @@
 #include "signon/windows/TipsWindow.h"
 
+#include "ui/windows/TouchStyle.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,11 +15,10 @@ TipsWindow::TipsWindow(const QList<SignOn::FirstStartCode>& codes, QWidget* pare
     setAccessibleDescription(SignOn::tipsText(codes));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#frmTipps { background: #fff8d6; border: 2px solid #8a6d00; }"
-                                 "QLabel { font-size: 13pt; color: #1b2a41; }"));
+    TouchStyle::apply(this);
 
     auto* heading = new QLabel(QStringLiteral("Info: Anmeldung"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold;"));
+    heading->setObjectName(QStringLiteral("lblUeberschrift"));
     auto* intro =
         new QLabel(codes.isEmpty() ? QStringLiteral("Melden Sie sich mit Ihrem Bediener-Code an.")
                                    : QStringLiteral("Diese Bediener melden sich noch mit dem Code "
@@ -28,7 +29,7 @@ TipsWindow::TipsWindow(const QList<SignOn::FirstStartCode>& codes, QWidget* pare
     for (int r = 0; r < codes.size(); ++r) {
         auto* name = new QLabel(codes[r].role, this);
         auto* code = new QLabel(QStringLiteral("Code ") + codes[r].code, this);
-        code->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        code->setProperty("code", true);
         grid->addWidget(name, r, 0);
         grid->addWidget(code, r, 1);
     }
@@ -42,7 +43,6 @@ TipsWindow::TipsWindow(const QList<SignOn::FirstStartCode>& codes, QWidget* pare
     close->setAccessibleName(close->text());
     close->setFocusPolicy(Qt::NoFocus);
     close->setMinimumSize(150, 48);
-    close->setStyleSheet(QStringLiteral("font-size: 13pt;"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #include "ui/windows/WidgetPromptService.h"
 
-#include "ui/windows/MsgCstm.h"
+#include "ui/windows/TouchMessageBox.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -9,8 +9,8 @@
 int WidgetPromptService::ask(const Prompt& prompt) {
     const QStringList buttons =
         prompt.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : prompt.buttons;
-    return MsgCstm::ask(QApplication::activeWindow(), prompt.text, prompt.title, prompt.icon,
-                        prompt.defaultButton, false, buttons);
+    return TouchMessageBox::ask(QApplication::activeWindow(), prompt.text, prompt.title,
+                                prompt.icon, prompt.defaultButton, false, buttons);
 }
 
 QString WidgetPromptService::openFileName(const QString& title, const QString& folder,

@@ -13,10 +13,10 @@ class QPushButton;
 // letters and freely labelled buttons ("ja", "nein" ...) in centred rows. The result is the
 // 1-based number of the button pressed, 0 when the box was closed otherwise (Escape, closing
 // the window).
-class MsgCstm : public QDialog {
+class TouchMessageBox : public QDialog {
     Q_OBJECT
 public:
-    explicit MsgCstm(QWidget* parent = nullptr);
+    explicit TouchMessageBox(QWidget* parent = nullptr);
 
     // Builds the box; call before exec().
     void setup(const QString& prompt, const QString& title, PromptService::Icon icon,
@@ -34,8 +34,6 @@ public:
 
 private:
     void clickButton(int index);
-    int toPixels(int twips) const;
-    int toTwips(int pixels) const;
 
     QLabel* m_icon = nullptr;
     QLabel* m_message = nullptr;

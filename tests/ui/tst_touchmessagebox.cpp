@@ -1,4 +1,4 @@
-#include "ui/windows/MsgCstm.h"
+#include "ui/windows/TouchMessageBox.h"
 #include "ui/windows/WidgetPromptService.h"
 
 #include <QAccessible>
@@ -11,10 +11,10 @@
 
 namespace {
 // Runs f as soon as the modal box is up.
-void whenBoxShows(const std::function<void(MsgCstm*)>& f) {
+void whenBoxShows(const std::function<void(TouchMessageBox*)>& f) {
     QTimer::singleShot(0, [f] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<MsgCstm*>(w); box && box->isVisible()) {
+            if (auto* box = qobject_cast<TouchMessageBox*>(w); box && box->isVisible()) {
                 f(box);
                 return;
             }
@@ -23,11 +23,11 @@ void whenBoxShows(const std::function<void(MsgCstm*)>& f) {
 }
 } // namespace
 
-class TstMsgCstm : public QObject {
+class TstTouchMessageBox : public QObject {
     Q_OBJECT
 private slots:
     void buildsTheBox() {
-        MsgCstm box;
+        TouchMessageBox box;
         box.setup("Wollen Sie wirklich die Datenbank verbinden?", "Datenbank verbinden...",
                   PromptService::Icon::Question, 1, false, {"ja", "nein"});
         QCOMPARE(box.objectName(), QString("frmMsgBox"));
@@ -55,7 +55,7 @@ private slots:
     }
     void dontAskBoxOnlyWhenShown() {
         QFETCH(bool, shown);
-        MsgCstm box;
+        TouchMessageBox box;
         box.setup("Möchten Sie den Gutschein zurückbuchen?", "Storno-Gutschein...",
                   PromptService::Icon::Question, 1, shown, {"ja", "nein"});
         box.show();
@@ -77,7 +77,7 @@ private slots:
 
     void emptyTitleUsesTheProgramName() {
         QGuiApplication::setApplicationDisplayName("Leergut");
-        MsgCstm box;
+        TouchMessageBox box;
         box.setup("Trainingsmodus!", QString(), PromptService::Icon::Information, 1, false, {"Ok"});
         QCOMPARE(box.windowTitle(), QString("Leergut   "));
     }
@@ -91,35 +91,36 @@ private slots:
     }
     void clickedButtonIsTheResult() {
         QFETCH(int, click);
-        whenBoxShows([click](MsgCstm* box) {
+        whenBoxShows([click](TouchMessageBox* box) {
             if (click == 0)
                 box->close();
             else
                 QTest::mouseClick(box->buttons().at(click - 1), Qt::LeftButton);
         });
-        const int result = MsgCstm::ask(nullptr, "Frage?", "Titel", PromptService::Icon::Question,
-                                        1, false, {"eins", "zwei", "drei"});
+        const int result =
+            TouchMessageBox::ask(nullptr, "Frage?", "Titel", PromptService::Icon::Question, 1,
+                                 false, {"eins", "zwei", "drei"});
         QTEST(result, "expected");
     }
 
     void defaultButtonHasTheFocus() {
-        whenBoxShows([](MsgCstm* box) {
+        whenBoxShows([](TouchMessageBox* box) {
             QCOMPARE(box->defaultButton(), box->buttons().at(1));
             QVERIFY(box->buttons().at(1)->isDefault());
             // Enter presses the default button.
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QCOMPARE(
-            MsgCstm::ask(nullptr, "?", "T", PromptService::Icon::None, 2, false, {"ja", "nein"}),
-            2);
+        QCOMPARE(TouchMessageBox::ask(nullptr, "?", "T", PromptService::Icon::None, 2, false,
+                                      {"ja", "nein"}),
+                 2);
         // A default beyond the buttons is clamped to the last.
-        MsgCstm box;
+        TouchMessageBox box;
         box.setup("?", "T", PromptService::Icon::None, 9, false, {"ja", "nein"});
         QCOMPARE(box.defaultButton(), box.buttons().at(1));
     }
 
     void manyButtonsWrapInsideTheWindow() {
-        MsgCstm box;
+        TouchMessageBox box;
         box.setup("Bitte wählen", "Auswahl", PromptService::Icon::None, 1, false,
                   {"eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht"});
         const QList<QPushButton*> b = box.buttons();
@@ -130,14 +131,14 @@ private slots:
 
     void promptServiceUsesTheBox() {
         WidgetPromptService prompts;
-        whenBoxShows([](MsgCstm* box) {
+        whenBoxShows([](TouchMessageBox* box) {
             QCOMPARE(box->windowTitle(), QString("Storno-Gutschein...   "));
             QCOMPARE(box->buttons().size(), 2);
             QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
         });
         QVERIFY(!prompts.confirm("Storno-Gutschein...", "Möchten Sie den Gutschein zurückbuchen?",
                                  {"ja", "nein"}));
-        whenBoxShows([](MsgCstm* box) {
+        whenBoxShows([](TouchMessageBox* box) {
             QCOMPARE(box->buttons().size(), 1);
             QCOMPARE(box->buttons().at(0)->text(), QString("OK"));
             QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMsgCstm)
-#include "tst_msgcstm.moc"
+QTEST_MAIN(TstTouchMessageBox)
+#include "tst_touchmessagebox.moc"

@@ -1,6 +1,8 @@
-#include "ui/windows/MsgCstm.h"
+#include "ui/windows/TouchMessageBox.h"
 
 #include "ui/MessageBoxLayout.h"
+#include "ui/Twips.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,10 +56,11 @@ QString iconName(PromptService::Icon icon) {
 }
 } // namespace
 
-MsgCstm::MsgCstm(QWidget* parent)
+TouchMessageBox::TouchMessageBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmMsgBox"));
     setModal(true);
+    TouchStyle::apply(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -78,27 +81,18 @@ MsgCstm::MsgCstm(QWidget* parent)
     m_message->setPalette(lp);
 }
 
-int MsgCstm::toPixels(int twips) const {
-    const int dpi = qMax(72, logicalDpiX());
-    return twips * dpi / 1440;
-}
-
-int MsgCstm::toTwips(int pixels) const {
-    const int dpi = qMax(72, logicalDpiX());
-    return pixels * 1440 / dpi;
-}
-
-void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::Icon icon,
-                    int defaultButton, bool showDontAsk, const QStringList& captions) {
+void TouchMessageBox::setup(const QString& prompt, const QString& title, PromptService::Icon icon,
+                            int defaultButton, bool showDontAsk, const QStringList& captions) {
     const QString appTitle = QGuiApplication::applicationDisplayName();
     setWindowTitle((title.isEmpty() ? appTitle : title) + QStringLiteral("   "));
     setAccessibleName(title.isEmpty() ? appTitle : title);
+    const Twips twips = Twips::of(*this);
 
     const bool withIcon = icon != PromptService::Icon::None;
     if (withIcon) {
-        const int side = toPixels(960);
+        const int side = twips.toPixels(960);
         m_icon->setPixmap(style()->standardIcon(pixmapFor(icon)).pixmap(side, side));
-        m_icon->setGeometry(toPixels(120), toPixels(120), side, side);
+        m_icon->setGeometry(twips.toPixels(120), twips.toPixels(120), side, side);
         m_icon->setAccessibleName(iconName(icon));
         m_icon->show();
         if (icon == PromptService::Icon::Information)
@@ -112,14 +106,15 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
 
     // The label grows downwards when the prompt needs more room than designed.
     const QFontMetrics fm(m_message->font());
-    const QRect need = fm.boundingRect(QRect(0, 0, toPixels(MessageBoxLayout::kLabelWidth), 100000),
-                                       Qt::AlignCenter | Qt::TextWordWrap, prompt);
+    const QRect need =
+        fm.boundingRect(QRect(0, 0, twips.toPixels(MessageBoxLayout::kLabelWidth), 100000),
+                        Qt::AlignCenter | Qt::TextWordWrap, prompt);
     MessageBoxLayout::Input in;
     in.buttonCount = qMax(1, int(captions.size()));
     in.icon = withIcon;
-    in.labelHeight = qMax(int(MessageBoxLayout::kLabelHeight), toTwips(need.height() + 8));
+    in.labelHeight = qMax(int(MessageBoxLayout::kLabelHeight), twips.fromPixels(need.height() + 8));
     const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
-    in.screenWidth = scr ? toTwips(scr->availableGeometry().width()) : 19200;
+    in.screenWidth = scr ? twips.fromPixels(scr->availableGeometry().width()) : 19200;
     const MessageBoxLayout::Result layout = MessageBoxLayout::compute(in);
 
     const QStringList texts = captions.isEmpty() ? QStringList{QStringLiteral("OK")} : captions;
@@ -130,12 +125,6 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
             b->setProperty("index", i);
             b->setFont(boxFont());
             b->setAutoDefault(false);
-            b->setStyleSheet(
-                QStringLiteral("QPushButton { background-color: rgb(192,192,255); "
-                               "color: rgb(79,89,130); border: 2px outset "
-                               "rgb(160,160,230); border-radius: 4px; }"
-                               "QPushButton:focus { border: 3px solid rgb(79,89,130); }"
-                               "QPushButton:pressed { border-style: inset; }"));
             connect(b, &QPushButton::clicked, this, [this, i] { clickButton(i); });
             m_buttons.append(b);
         }
@@ -143,14 +132,16 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
         b->setText(texts[i]);
         b->setAccessibleName(texts[i]);
         const QRect r = layout.buttons[i];
-        b->setGeometry(toPixels(r.x()), toPixels(r.y()), toPixels(r.width()), toPixels(r.height()));
+        b->setGeometry(twips.toPixels(r.x()), twips.toPixels(r.y()), twips.toPixels(r.width()),
+                       twips.toPixels(r.height()));
         b->show();
     }
     for (int i = int(texts.size()); i < m_buttons.size(); ++i)
         m_buttons[i]->hide();
 
-    m_message->setGeometry(toPixels(layout.label.x()), toPixels(layout.label.y()),
-                           toPixels(layout.label.width()), toPixels(layout.label.height()));
+    m_message->setGeometry(twips.toPixels(layout.label.x()), twips.toPixels(layout.label.y()),
+                           twips.toPixels(layout.label.width()),
+                           twips.toPixels(layout.label.height()));
     // The check box exists only in a box that shows it: a hidden one would still be found by
     // assistive technology.
     if (showDontAsk && !m_dontAsk) {
@@ -164,10 +155,11 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
     int height = layout.windowHeight;
     if (m_dontAsk) {
         m_dontAsk->show();
-        m_dontAsk->setGeometry(toPixels(MessageBoxLayout::kButtonLeft), toPixels(height - 700),
-                               toPixels(4000), toPixels(400));
+        m_dontAsk->setGeometry(twips.toPixels(MessageBoxLayout::kButtonLeft),
+                               twips.toPixels(height - 700), twips.toPixels(4000),
+                               twips.toPixels(400));
     }
-    setFixedSize(toPixels(layout.windowWidth), toPixels(height));
+    setFixedSize(twips.toPixels(layout.windowWidth), twips.toPixels(height));
 
     // The default button comes first in the tab order, so it has the focus.
     m_default = MessageBoxLayout::clampDefault(defaultButton, int(texts.size()));
@@ -189,23 +181,23 @@ void MsgCstm::setup(const QString& prompt, const QString& title, PromptService::
     }
 }
 
-QPushButton* MsgCstm::defaultButton() const {
+QPushButton* TouchMessageBox::defaultButton() const {
     return m_buttons.isEmpty() ? nullptr : m_buttons.value(m_default - 1);
 }
 
-bool MsgCstm::dontAsk() const {
+bool TouchMessageBox::dontAsk() const {
     return m_dontAsk && m_dontAsk->isChecked();
 }
 
-void MsgCstm::clickButton(int index) {
+void TouchMessageBox::clickButton(int index) {
     m_clicked = index + 1;
     done(m_clicked);
 }
 
-int MsgCstm::ask(QWidget* parent, const QString& prompt, const QString& title,
-                 PromptService::Icon icon, int defaultButton, bool showDontAsk,
-                 const QStringList& buttons, bool* dontAsk) {
-    MsgCstm box(parent);
+int TouchMessageBox::ask(QWidget* parent, const QString& prompt, const QString& title,
+                         PromptService::Icon icon, int defaultButton, bool showDontAsk,
+                         const QStringList& buttons, bool* dontAsk) {
+    TouchMessageBox box(parent);
     box.setup(prompt, title, icon, defaultButton, showDontAsk, buttons);
     box.exec();
     if (dontAsk)

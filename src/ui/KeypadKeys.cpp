@@ -1,9 +1,9 @@
-#include "signon/LoginKeypad.h"
+#include "ui/KeypadKeys.h"
 
 #include <QList>
 #include <QPair>
 
-QString LoginKeypad::keyText(const QString& base, bool shift) {
+QString KeypadKeys::keyText(const QString& base, bool shift) {
     if (base == QStringLiteral("×"))
         return QStringLiteral("*");
     if (base == QStringLiteral("÷"))
@@ -17,7 +17,7 @@ QString LoginKeypad::keyText(const QString& base, bool shift) {
     return base;
 }
 
-QString LoginKeypad::accessibleName(const QString& base, bool shift) {
+QString KeypadKeys::accessibleName(const QString& base, bool shift) {
     if (base == QStringLiteral(" "))
         return QStringLiteral("Leertaste");
     if (base == QStringLiteral("+"))
@@ -31,7 +31,7 @@ QString LoginKeypad::accessibleName(const QString& base, bool shift) {
     return keyText(base, shift);
 }
 
-QString LoginKeypad::objectName(const QString& base) {
+QString KeypadKeys::objectName(const QString& base) {
     static const QList<QPair<QString, QString>> special = {
         {QStringLiteral("ä"), QStringLiteral("Ae")},
         {QStringLiteral("ö"), QStringLiteral("Oe")},

@@ -1,0 +1,114 @@
+#include "receipts/StoredReceiptStore.h"
+
+#include "foundation/DateFormats.h"
+#include "foundation/Money.h"
+#include "foundation/Sql.h"
+
+#include <QSqlQuery>
+
+namespace {
+qint64 longOrZero(const QVariant& v) {
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+double doubleOrZero(const QVariant& v) {
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+bool flag(const QVariant& v) {
+    const QString t = v.toString().trimmed().toLower();
+    return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
+}
+} // namespace
+
+ReceiptHeadRecord StoredReceiptStore::headByNumber(const QString& number) const {
+    const QString k = number.trimmed();
+    if (k.isEmpty())
+        return {};
+    return head(QStringLiteral("Rechnungsnr = ? AND KassenID = ? ORDER BY ID"), k);
+}
+
+ReceiptHeadRecord StoredReceiptStore::headById(const QString& id) const {
+    bool numeric = false;
+    const qint64 key = id.trimmed().toLongLong(&numeric);
+    if (!numeric)
+        return {};
+    return head(QStringLiteral("ID = ? AND KassenID = ?"), key);
+}
+
+ReceiptHeadRecord StoredReceiptStore::head(const QString& where, const QVariant& key) const {
+    ReceiptHeadRecord h;
+    bool ok = false;
+    QSqlQuery q = Sql::exec(m_db,
+                            QStringLiteral("SELECT ID, Rechnungsnr, PersonalID, Datum, Summe,"
+                                           " Gegeben, Cashmode, Zabschlag, KUNDENID, KundenText,"
+                                           " KUNDENLAID, aStorno, KundenRabatt, ZWSRabatt,"
+                                           " TischText, Eingabe, Ausgabe, KassenID"
+                                           " FROM tbl_bestellungen WHERE ") +
+                                where,
+                            {key, m_registerId}, &ok);
+    if (!ok || !q.next())
+        return h;
+    h.found = true;
+    h.id = q.value(0).toString();
+    h.number = q.value(1).toString();
+    h.operatorId = q.value(2).toString();
+    h.date = DateFormats::fromDb(q.value(3).toString());
+    h.total = doubleOrZero(q.value(4));
+    h.given = doubleOrZero(q.value(5));
+    h.cashmode = q.value(6).toString();
+    h.zClosing = longOrZero(q.value(7));
+    h.customerId = longOrZero(q.value(8));
+    h.customerText = q.value(9).toString();
+    h.customerAddressId = longOrZero(q.value(10));
+    h.storno = static_cast<int>(longOrZero(q.value(11)));
+    h.customerDiscount = doubleOrZero(q.value(12));
+    h.subtotalDiscount = doubleOrZero(q.value(13));
+    h.tischText = q.value(14).toString();
+    if (flag(q.value(15)))
+        h.kind = ReceiptHeadRecord::CashIn;
+    else if (flag(q.value(16)))
+        h.kind = ReceiptHeadRecord::CashOut;
+    const QString reg = q.value(17).toString().trimmed();
+    bool numeric = false;
+    reg.toLongLong(&numeric);
+    h.registerId = numeric ? reg : QStringLiteral("1");
+    return h;
+}
+
+QList<ReceiptLine> StoredReceiptStore::lines(const QString& headId, bool* ok) const {
+    QList<ReceiptLine> out;
+    bool numeric = false;
+    const qint64 id = headId.trimmed().toLongLong(&numeric);
+    bool ran = false;
+    if (numeric) {
+        QSqlQuery q = Sql::exec(m_db,
+                                QStringLiteral("SELECT ID, PLU, PRODNAME, prodEAN, ProdTax,"
+                                               " ProdTaxID, ProdPrice, PRODVOL FROM TBL_VWAREN"
+                                               " WHERE BonNr = ? AND KassenID = ?"
+                                               " ORDER BY prodEAN ASC, ID ASC"),
+                                {id, m_registerId}, &ran);
+        while (ran && q.next()) {
+            ReceiptLine l;
+            l.id = q.value(0).toLongLong();
+            l.code = q.value(1).toString();
+            l.kind = LineKinds::kindOf(l.code);
+            l.name = q.value(2).toString();
+            l.ean = q.value(3).toString();
+            l.rate = doubleOrZero(q.value(4));
+            l.taxKey = q.value(5).isNull() ? QString() : q.value(5).toString();
+            l.unitPriceCents = Money::toCents(doubleOrZero(q.value(6)));
+            l.quantity = doubleOrZero(q.value(7));
+            out.append(l);
+        }
+    }
+    if (ok)
+        *ok = ran;
+    return out;
+}
