@@ -2,7 +2,7 @@
 
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
-#include "office/SettingsColour.h"
+#include "ui/WindowsColour.h"
 #include "ui/windows/SettingsPage.h"
 
 #include <QCheckBox>
@@ -58,7 +58,7 @@ ProgramSettingsWindow::ProgramSettingsWindow(Session& session, StatusTexts statu
 }
 
 QColor ProgramSettingsWindow::missingColour() {
-    return SettingsColour::fromText(QStringLiteral("12632319"));
+    return WindowsColour::fromNumber(12632319);
 }
 
 QWidget* ProgramSettingsWindow::buildLook() {
@@ -182,7 +182,7 @@ QWidget* ProgramSettingsWindow::buildCompany() {
 }
 
 void ProgramSettingsWindow::paintColourButton(QPushButton* button, const QString& stored) {
-    const QColor c = SettingsColour::fromText(stored);
+    const QColor c = WindowsColour::fromText(stored, QColor());
     button->setStyleSheet(c.isValid() ? QStringLiteral("background-color: %1;").arg(c.name())
                                       : QString());
 }
@@ -191,7 +191,7 @@ void ProgramSettingsWindow::chooseColour(QPushButton* button, QString* stored) {
     const QColor chosen = m_session.prompts->chooseColour(QStringLiteral("Farbauswahl"));
     if (!chosen.isValid())
         return; // cancelled: the button keeps its colour
-    *stored = SettingsColour::toText(chosen);
+    *stored = WindowsColour::toText(chosen);
     paintColourButton(button, *stored);
 }
 

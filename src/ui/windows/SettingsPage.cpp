@@ -1,5 +1,7 @@
 #include "ui/windows/SettingsPage.h"
 
+#include "ui/Twips.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,8 +38,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
 }
 
 int SettingsPage::px(int twips) const {
-    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    return qRound(twips * dpi / 1440.0);
+    return Twips::of(*this).toPixels(twips);
 }
 
 QPushButton* SettingsPage::addTab(const QString& caption, const QString& buttonName,

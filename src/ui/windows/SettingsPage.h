@@ -37,8 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Designed sizes in twips to pixels of this window's screen. The one conversion of the
-    // settings windows until the ui kit's shared one takes it over.
+    // Designed sizes in twips to pixels of this window's screen.
     int px(int twips) const;
     void placeFrames();
 
