@@ -291,11 +291,14 @@ void TstProgramSettings::mandatoryFields() {
     QVERIFY(!QFile::exists(t.path("data/bon_header.ini")));
     QCOMPARE(companyRow(t, "F_NAME"), QString("alt"));
     QCOMPARE(location(t).rows, 0);
-    const QColor normal = w.findChild<QLineEdit*>("txtInhaber")->palette().color(QPalette::Base);
-    QCOMPARE(w.findChild<QLineEdit*>("txtFirma")->palette().color(QPalette::Base),
-             empty.contains(F::Firma) ? ProgramSettingsWindow::missingColour() : normal);
-    QCOMPARE(w.findChild<QLineEdit*>("txtUStID")->palette().color(QPalette::Base),
-             empty.contains(F::UstId) ? ProgramSettingsWindow::missingColour() : normal);
+    // The light red of a box still to fill in; filled boxes keep their look.
+    const auto marked = [&w](const char* name) {
+        return w.findChild<QLineEdit*>(name)->styleSheet().contains("#ffc0c0");
+    };
+    QCOMPARE(marked("txtFirma"), empty.contains(F::Firma));
+    QCOMPARE(marked("txtUStID"), empty.contains(F::UstId));
+    QCOMPARE(marked("txtPLZ"), empty.contains(F::Plz));
+    QVERIFY(w.findChild<QLineEdit*>("txtInhaber")->styleSheet().isEmpty());
     QCOMPARE(ProgramSettingsWindow::missingColour(), QColor(255, 192, 192));
 
     // Filled in, the save goes through and every mandatory field is white again.
@@ -307,7 +310,7 @@ void TstProgramSettings::mandatoryFields() {
     QCOMPARE(t.prompts.asked.last().text, ProgramSettings::successText());
     for (const char* name :
          {"txtFirma", "txtStrasse", "txtPLZ", "txtOrt", "txtLand", "txtUStID", "txtSteuernr"})
-        QCOMPARE(w.findChild<QLineEdit*>(name)->palette().color(QPalette::Base), QColor(Qt::white));
+        QVERIFY(w.findChild<QLineEdit*>(name)->styleSheet().contains("#ffffff"));
 }
 
 // A header file that cannot be replaced ends the save with the error message before the

@@ -4,6 +4,7 @@
 #include "foundation/Session.h"
 #include "ui/WindowsColour.h"
 #include "ui/windows/SettingsPage.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,11 +29,6 @@ QLineEdit* lineEdit(const char* name, const QString& accessible, QWidget* parent
     return e;
 }
 
-void setFieldColour(QLineEdit* e, const QColor& c) {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, c);
-    e->setPalette(p);
-}
 } // namespace
 
 ProgramSettingsWindow::ProgramSettingsWindow(Session& session, StatusTexts status, QWidget* parent)
@@ -251,9 +247,9 @@ void ProgramSettingsWindow::markMandatory(const QList<ProgramSettings::Field>& m
         if (!ProgramSettings::isMandatory(field))
             continue;
         if (missing.contains(field))
-            setFieldColour(this->field(field), missingColour());
+            TouchStyle::markField(this->field(field), missingColour());
         else if (whiteOthers)
-            setFieldColour(this->field(field), Qt::white);
+            TouchStyle::markField(this->field(field), QColor(Qt::white));
     }
 }
 
