@@ -289,7 +289,7 @@ QList<double> sqliteFloor(const QString& root, int receipts, qint64 configSize) 
     const QSqlDatabase d = bare.db->main();
     const QSqlDatabase p = bare.db->protocol();
     QSqlQuery begin(d), commit(d), number(d), head(d), line(d), empties(d), protocolRow(p);
-    begin.prepare(QStringLiteral("BEGIN IMMEDIATE"));
+    begin.prepare(bare.db->dialect().beginWriteStatement());
     commit.prepare(QStringLiteral("COMMIT"));
     number.prepare(QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"));
     head.prepare(insertText(QStringLiteral("TBL_BESTELLUNGEN"), kHeadColumns));
@@ -348,7 +348,9 @@ QString psqlTransaction(int n, qint64 oid) {
     const QString nr = QStringLiteral("P%1").arg(n, 5, 10, QLatin1Char('0'));
     const QString now = QStringLiteral("2026-12-13 20:00:00");
     QString s;
-    s += QStringLiteral("BEGIN;\nLOCK TABLE tbl_BonNr IN EXCLUSIVE MODE;\n");
+    const SqlDialect postgres(Engine::PostgreSQL);
+    s += postgres.beginWriteStatement() + QStringLiteral(";\n") +
+         postgres.lockTableStatement(QStringLiteral("tbl_BonNr")) + QStringLiteral(";\n");
     s += QStringLiteral("SELECT O_TEXT FROM TBL_ORDERS WHERE OID = %1;\n").arg(oid);
     s += QStringLiteral("SELECT BonNr FROM tbl_BonNr;\n");
     s += QStringLiteral("UPDATE tbl_BonNr SET BonNr = '%1', Date = '%2';\n").arg(nr, now);

@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
     {
         const QString action = QStringLiteral("Leergut Bon 00042 gedruckt");
         BareTable floor(dir.path() + QStringLiteral("/floor-protocol.db"),
-                        Schema::protocolTables(Schema::Engine::SQLite).at(0),
+                        Schema::protocolTables(Engine::SQLite).at(0),
                         QStringLiteral("INSERT INTO TBL_AUSWERTUNG (Datum, Aktion, Checkprotocol) "
                                        "VALUES (?, ?, ?)"));
         const QString datum = DateFormats::display(clock.now());
@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
             values << c.second;
         }
         BareTable floor(dir.path() + QStringLiteral("/floor-temp.db"),
-                        firstStatement(Schema::businessTables(Schema::Engine::SQLite),
+                        firstStatement(Schema::businessTables(Engine::SQLite),
                                        QStringLiteral("TBL_TEMP")),
                         QStringLiteral("INSERT INTO TBL_TEMP (%1) VALUES (%2)")
                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));

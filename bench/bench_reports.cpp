@@ -110,8 +110,7 @@ bool fill(Database& database) {
         return false;
     // Statistics as a database in use has them; on PostgreSQL also the visibility map that
     // autovacuum keeps, without which no index can answer a query alone.
-    run(db, database.engine() == Database::Engine::SQLite ? QStringLiteral("ANALYZE")
-                                                          : QStringLiteral("VACUUM ANALYZE"));
+    run(db, database.dialect().analyzeStatement());
     out << "filled in " << timer.elapsed() / 1000.0 << " s: "
         << Sql::scalar(db, QStringLiteral("SELECT Count(*) FROM TBL_BESTELLUNGEN")).toLongLong()
         << " receipts, "
@@ -270,9 +269,9 @@ int main(int argc, char* argv[]) {
         << QString::number(of.net, 'f', 6) << " net" << Qt::endl;
     out << "stock: " << QString::number(stockTotal, 'f', 3) << " (floor "
         << QString::number(stockFloorTotal, 'f', 3) << ")" << Qt::endl;
-    if (database.engine() == Database::Engine::Odbc && keep)
+    if (database.engine() == Engine::PostgreSQL && keep)
         out << "schema bench_reports_" << app.applicationPid() << " kept" << Qt::endl;
-    else if (database.engine() == Database::Engine::Odbc)
+    else if (database.engine() == Engine::PostgreSQL)
         run(db, QStringLiteral("DROP SCHEMA bench_reports_%1 CASCADE").arg(app.applicationPid()));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "signon/windows/AppNavigator.h"
 #include "signon/windows/SplashWindow.h"
 #include "ui/windows/WidgetPromptService.h"
+#include "ui/windows/WidgetScreenKeyboard.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -68,6 +69,9 @@ int main(int argc, char* argv[]) {
     session.protocol = &protocol;
     session.clock = &clock;
     session.prompts = &prompts;
+    // Follows the fields and windows from the start; opened from the office and the history.
+    WidgetScreenKeyboard keyboard(home);
+    session.keyboard = &keyboard;
 
     ProgramStart start(session);
     start.poleDisplayPortHook = [&settings](const QString&) { PoleDisplay::preparePort(settings); };

@@ -1,23 +1,24 @@
 #pragma once
+#include "foundation/ProtocolStore.h"
+#include "foundation/SqlDialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 class SettingsStore;
 class Clock;
 class FileSystemProbe;
-class QSqlError;
 
 // The two process-wide connections of the till: the main connection (business database, or
 // the training database while a training operator works) and the protocol connection.
 //
-// Engines: SQLite files under data/ (the embedded default, WAL, synchronous=FULL, a busy
-// timeout so several registers can share one file) or, when "DBConn" is set, the ODBC data
-// source "DBODBCName" (PostgreSQL). A database file that is new gets the schema and the
-// first-start data.
+// Engines: SQLite files under data/ (the embedded default; see SqliteFileCheck) or, when
+// "DBConn" is set, the ODBC data source "DBODBCName" (PostgreSQL); see ConnectionSettings.
+// A database that is new gets the schema and the first-start data, an older one is upgraded
+// (Schema::createBusiness). The protocol database is kept by a ProtocolStore.
 class Database {
 public:
-    enum class Engine { SQLite, Odbc };
-
     Database(SettingsStore& settings, const Clock& clock);
     ~Database();
     Database(const Database&) = delete;
@@ -37,6 +38,8 @@ public:
     bool isMainOpen() const;
     QSqlDatabase main() const;
     Engine engine() const { return m_engine; }
+    // The statements of the main connection's engine.
+    SqlDialect dialect() const { return SqlDialect(m_engine); }
     // Description of the last failure of openMain()/openProtocol(), for messages.
     QString lastError() const { return m_lastError; }
     // A note on the last successful openMain() the user should read ("" when none): the
@@ -50,9 +53,7 @@ public:
     void setFirstStart(bool firstStart) { m_firstStart = firstStart; }
 
     // Where file systems are looked at (the system by default); the probe must outlive this.
-    void setFileSystemProbe(const FileSystemProbe& probe) { m_probe = &probe; }
-    // Text telling that path lies on the network file system fileSystem.
-    static QString networkText(const QString& path, const QString& fileSystem);
+    void setFileSystemProbe(const FileSystemProbe& probe);
 
     // Direct opening, used by openMain() and by tests and tools. A file that is not an SQLite
     // database, or a database with tables but without those of the till, is refused untouched;
@@ -63,13 +64,11 @@ public:
     // Protocol database data/protokol.posdb: restored from defaultbackup/protokol.posdb when
     // missing; created together with its spare at the very first start (no config.ini yet).
     bool openProtocol();
-    QSqlDatabase protocol() const;
+    QSqlDatabase protocol() const { return m_protocol->connection(); }
     // The last openProtocol() copied the spare over a missing protocol database.
-    bool protocolRestored() const { return m_protocolRestored; }
-    // Replaces the spare copy defaultbackup/protokol.posdb with a snapshot of the open protocol
-    // database, so a lost protocol comes back with its entries up to now. The old spare stays
-    // when this fails.
-    bool refreshProtocolSpare();
+    bool protocolRestored() const { return m_protocol->restored(); }
+    // See ProtocolStore::refreshSpare().
+    bool refreshProtocolSpare() { return m_protocol->refreshSpare(); }
 
     // Schema version of the main database (TBL_CONFIG 'version'); "" when missing or on error.
     QString schemaVersion() const;
@@ -90,35 +89,25 @@ public:
     // when missing), so test cases on one server never see each other's rows.
     void setOdbcSchema(const QString& schema) { m_odbcSchema = schema; }
 
-    // Statements that differ between the engines.
-    // Starts a write transaction (SQLite: BEGIN IMMEDIATE, so concurrent registers queue
-    // instead of failing on lock upgrade).
+    // Write transaction on the main connection (see SqlDialect::beginWrite).
     bool beginWrite();
     bool commit();
     void rollback();
 
-    // Copies the open SQLite main database into a new file (VACUUM INTO); false for ODBC or
-    // when the target exists.
-    bool snapshotTo(const QString& targetPath);
+    // Copies the open SQLite main database into a new file (SqlDialect::snapshot); false for
+    // PostgreSQL or when the target exists, with a German description in *error.
+    bool snapshotTo(const QString& targetPath, QString* error = nullptr);
 
 private:
-    bool openSqlite(QSqlDatabase& db, const QString& connectionName, const QString& path,
-                    bool protocolSchema, bool mayCreate);
-    // German description of an SQLite failure on path that names the cause (not a database,
-    // disk full, no write permission).
-    QString sqliteFailure(const QString& path, const QSqlError& error) const;
-    static QString notCreatedText();
-
     SettingsStore& m_settings;
     const Clock& m_clock;
     QString m_mainName;
-    QString m_protocolName;
+    std::unique_ptr<ProtocolStore> m_protocol;
     Engine m_engine = Engine::SQLite;
     QString m_lastError;
     QString m_notice;
     const FileSystemProbe* m_probe;
     bool m_firstStart = false;
-    bool m_protocolRestored = false;
     QString m_odbcSchema;
     QString m_checksum; // the database check sum text; no operation of the till sets it
 };

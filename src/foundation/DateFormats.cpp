@@ -1,5 +1,7 @@
 #include "foundation/DateFormats.h"
 
+#include <algorithm>
+
 QString DateFormats::display(const QDateTime& t) {
     return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
@@ -13,11 +15,16 @@ QString DateFormats::toDb(const QDateTime& t) {
 }
 
 QDateTime DateFormats::fromDb(const QString& text) {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // A fraction of a second after the seconds is dropped; anything else after a complete
+    // form (an hour 25, words) makes the text no stored date instead of a day at midnight.
+    constexpr qsizetype kSeconds = 19; // "yyyy-mm-dd hh:nn:ss"
+    if (t.size() > kSeconds + 1 && t.at(kSeconds) == QLatin1Char('.') &&
+        std::all_of(t.cbegin() + kSeconds + 1, t.cend(), [](QChar c) { return c.isDigit(); }))
+        t.truncate(kSeconds);
     for (const char* f :
          {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime d =
-            QDateTime::fromString(t.left(QString::fromLatin1(f).size()), QString::fromLatin1(f));
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
         if (d.isValid())
             return d;
     }

@@ -1,24 +1,26 @@
 #pragma once
+#include "foundation/SqlDialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-// The tables of the business database and of the protocol database, in one portable dialect.
-// Dates are stored as text "yyyy-mm-dd hh:nn:ss" (sorted and compared as text on every
-// engine), flags as integers, money as double precision.
+// Making and upgrading the business database and the protocol database (their layout is
+// SchemaDefinition::business() and ::protocol()).
 namespace Schema {
-enum class Engine { SQLite, PostgreSQL };
-
+// The data version of the business database (TBL_CONFIG 'version'), which the update file
+// of the back office compares against; it is not the layout version.
 inline const QString kVersion = QStringLiteral("4.5.12");
 
-// CREATE TABLE statements of the business database for the engine.
+// CREATE TABLE statements of the current business tables for the engine.
 QStringList businessTables(Engine engine);
 QStringList protocolTables(Engine engine);
 
 // True when the business tables exist (TBL_CONFIG is there).
 bool hasBusinessSchema(const QSqlDatabase& db);
-// Creates every missing business table and, when TBL_CONFIG was new, the first-start data.
-// Runs in one transaction; false when anything failed (nothing is then left half made).
-bool createBusiness(QSqlDatabase& db, Engine engine);
-bool createProtocol(QSqlDatabase& db, Engine engine);
+// A database without the business tables gets all of them and the first-start data; one
+// that has them is upgraded to the current layout (SchemaUpgrade). Runs in one transaction;
+// false when anything failed (nothing is then left half made), with a description in *error.
+bool createBusiness(QSqlDatabase& db, QString* error = nullptr);
+bool createProtocol(QSqlDatabase& db);
 } // namespace Schema

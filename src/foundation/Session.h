@@ -12,6 +12,7 @@ class PromptService;
 class ProtocolLog;
 class TseComponent;
 class SignOnLockout;
+class ScreenKeyboard;
 
 // The state of one running till, made at program start and handed down to every window and
 // logic class instead of globals.
@@ -23,6 +24,7 @@ struct Session {
     ProtocolLog* protocol = nullptr;
     const Clock* clock = nullptr;
     PromptService* prompts = nullptr;
+    ScreenKeyboard* keyboard = nullptr; // the on-screen keyboard; none in most tests
     // The signing-device component made at start and again when the office opens.
     std::shared_ptr<TseComponent> tse;
     // Wrong codes in a row at this register (made by the first sign-on attempt).

@@ -1,5 +1,6 @@
 #include "foundation/Sql.h"
 
+#include <QAtomicInt>
 #include <QSqlError>
 #include <QStringList>
 
@@ -75,4 +76,26 @@ bool Sql::execAll(const QSqlDatabase& db, const QStringList& statements) {
             return false;
     }
     return true;
+}
+
+namespace {
+QAtomicInt g_connectionCounter;
+} // namespace
+
+QString Sql::newConnectionName(const char* kind) {
+    return QStringLiteral("%1-%2")
+        .arg(QLatin1String(kind))
+        .arg(g_connectionCounter.fetchAndAddRelaxed(1));
+}
+
+void Sql::removeConnection(QString& name) {
+    if (name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    name.clear();
 }

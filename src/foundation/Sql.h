@@ -27,4 +27,9 @@ qint64 insert(const QSqlDatabase& db, const QString& table, const Columns& colum
 bool insertRow(const QSqlDatabase& db, const QString& table, const Columns& columns);
 // The text of the last error of a query, for messages.
 QString errorText(const QSqlQuery& q);
+
+// A connection name of its own for each connection the till opens ("main-3", "protocol-4").
+QString newConnectionName(const char* kind);
+// Closes and removes the named connection (when there is one) and clears name.
+void removeConnection(QString& name);
 } // namespace Sql

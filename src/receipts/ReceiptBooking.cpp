@@ -168,8 +168,7 @@ bool ReceiptBooking::allocate(const QSqlDatabase& db, const QDateTime& now, QStr
     // On SQLite the write transaction already holds the database's write lock. On PostgreSQL
     // the table lock makes every other booking wait here until this transaction ends; it also
     // covers the very first number, when there is no row to lock yet.
-    if (m_session.database->engine() == Database::Engine::Odbc &&
-        !run(db, QStringLiteral("LOCK TABLE tbl_BonNr IN EXCLUSIVE MODE"), {}, error))
+    if (!m_session.database->dialect().lockTable(db, QStringLiteral("tbl_BonNr"), error))
         return false;
 
     bool ok = false;

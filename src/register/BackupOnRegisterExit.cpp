@@ -26,7 +26,7 @@ BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session, bool tr
     SettingsStore& settings = *session.settings;
     Database& db = *session.database;
     result.slot = nextSlot(settings.readConfigInt(kGlobal, QStringLiteral("CountDBCopy"), 0));
-    if (db.engine() == Database::Engine::SQLite && db.isMainOpen()) {
+    if (db.dialect().canSnapshot() && db.isMainOpen()) {
         const QString copy = session.home.resolve(QStringLiteral("data/old_db_source.mdb"));
         const QString archive =
             session.home.resolve(QStringLiteral("defaultbackup/db_source%1.zip").arg(result.slot));

@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "foundation/ConnectionSettings.h"
 #include "foundation/DateFormats.h"
 #include "foundation/FileUtil.h"
 #include "foundation/FirstStartData.h"
@@ -67,8 +68,8 @@ private slots:
         QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PERSONAL").toInt(), 3);
     }
 
-    // A database of an older version: its voucher table lacks the validity and text columns
-    // and its layout mark is another. Opening it adds the columns and keeps the rows.
+    // A database of an older version, written before layout versions were stored: its voucher
+    // table lacks the validity and text columns. Opening it adds the columns and keeps the rows.
     void olderDatabaseGetsNewColumns_data() { TestHome::addEngineRows(); }
     void olderDatabaseGetsNewColumns() {
         QFETCH(QString, engine);
@@ -84,8 +85,7 @@ private slots:
                   {}, &ok);
         QVERIFY(ok);
         QVERIFY(Sql::insertRow(db, "TBL_GS", {{"GSID", 7}, {"GS_CODE", "2900001234567"}}));
-        Sql::exec(db, "UPDATE TBL_CONFIG SET Value = ? WHERE Setting = ?", {"alt", "SchemaLayout"},
-                  &ok);
+        Sql::exec(db, "DELETE FROM TBL_CONFIG WHERE Setting = ?", {"SchemaVersion"}, &ok);
         QVERIFY(ok);
 
         QVERIFY(t.db->reopenMain(false));
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(Sql::insertRow(t.db->main(), "TBL_PFAND", {{"Pf_name", "Echt"}}));
         // Also with "DBConn" set, training goes to the training file.
         QVERIFY(t.db->reopenMain(true));
-        QCOMPARE(t.db->engine(), Database::Engine::SQLite);
+        QCOMPARE(t.db->engine(), Engine::SQLite);
         QCOMPARE(t.db->main().databaseName(), t.path("data/db_training.mdb"));
         QCOMPARE(
             Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PFAND WHERE Pf_name = ?", {"Echt"})
@@ -204,6 +204,33 @@ private slots:
         QVERIFY(!Database::compactFile(t.path("data/busy"), t.path("data/out"), &error));
         QVERIFY(!QFile::exists(t.path("data/out")));
         QVERIFY(!Database::compactFile(t.path("data/none"), t.path("data/out"), &error));
+    }
+
+    // What the database settings window will write: read back as written, the password
+    // never in the clear in config.ini.
+    void connectionSettingsRoundTrip() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        ConnectionSettings c = ConnectionSettings::read(*t.settings);
+        QCOMPARE(c.engine(), Engine::SQLite);
+        QCOMPARE(c.resolvedPath(t.home), t.db->defaultBusinessPath());
+        c.useOdbc = true;
+        c.dataSource = "kasse_pg";
+        c.password = "Geheim-42";
+        QVERIFY(c.write(*t.settings));
+        QVERIFY(!fileBytes(t.path("data/config.ini")).contains("Geheim-42"));
+        const ConnectionSettings back = ConnectionSettings::read(*t.settings);
+        QCOMPARE(back.engine(), Engine::PostgreSQL);
+        QCOMPARE(back.dataSource, QString("kasse_pg"));
+        QCOMPARE(back.password, QString("Geheim-42"));
+        c.useOdbc = false;
+        c.password.clear();
+        c.path = "data\\andere.posdb";
+        QVERIFY(c.write(*t.settings));
+        const ConnectionSettings file = ConnectionSettings::read(*t.settings);
+        QCOMPARE(file.engine(), Engine::SQLite);
+        QCOMPARE(file.password, QString());
+        QCOMPARE(file.resolvedPath(t.home), t.path("data/andere.posdb"));
     }
 
     void checksumIsStoredAndCommitted() {

@@ -258,7 +258,7 @@ private slots:
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "model");
         db.setDatabaseName(dir.filePath("db.sqlite"));
         QVERIFY(db.open());
-        QVERIFY(Schema::createBusiness(db, Schema::Engine::SQLite));
+        QVERIFY(Schema::createBusiness(db));
         for (const auto& [table, columns] : documentedTables()) {
             const QStringList have = columnsOf(db, table);
             for (const QString& c : columns)
@@ -276,10 +276,9 @@ private slots:
         QVERIFY(ok);
         Sql::exec(db, "INSERT INTO TBL_ZABSCHLAG (Nr, Kassenbestand) VALUES (1, 12.5)", {}, &ok);
         QVERIFY(ok);
-        Sql::exec(db, "UPDATE TBL_CONFIG SET Value = 'older' WHERE Setting = 'SchemaLayout'", {},
-                  &ok);
+        Sql::exec(db, "DELETE FROM TBL_CONFIG WHERE Setting = 'SchemaVersion'", {}, &ok);
         QVERIFY(ok);
-        QVERIFY(Schema::createBusiness(db, Schema::Engine::SQLite));
+        QVERIFY(Schema::createBusiness(db));
         const QStringList have = columnsOf(db, "TBL_ZABSCHLAG");
         for (const QString& c : kNewClosingColumns)
             QVERIFY2(have.contains(c.toLower()), qPrintable(c));

@@ -1,4 +1,5 @@
 #include "OffscreenScreens.h"
+#include "RecordingKeyboard.h"
 #include "StoredReceipts.h"
 #include "TestHome.h"
 #include "foundation/DateFormats.h"
@@ -53,6 +54,7 @@ class TstOfficeWindow : public QObject {
     Q_OBJECT
 private slots:
     void menuAndFirstChild();
+    void keyboardEntry();
     void rights_data();
     void rights();
     void visiblePfand_data();
@@ -69,6 +71,26 @@ private slots:
     void opensMaximisedOverTheRegister_data();
     void opensMaximisedOverTheRegister();
 };
+
+// "&Tastatur" shows the on-screen keyboard (disabled where the program has none).
+void TstOfficeWindow::keyboardEntry() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    {
+        OfficeWindow w(t.session, false);
+        QVERIFY(!entry(w, "vKey")->isEnabled());
+    }
+    RecordingKeyboard keyboard;
+    t.session.keyboard = &keyboard;
+    OfficeWindow w(t.session, false);
+    QAction* key = entry(w, "vKey");
+    QVERIFY(key->isEnabled());
+    key->trigger();
+    key->trigger();
+    QCOMPARE(keyboard.opened, 2);
+    QVERIFY(keyboard.isOpen());
+}
 
 void TstOfficeWindow::menuAndFirstChild() {
     TestHome t;

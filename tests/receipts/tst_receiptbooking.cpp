@@ -398,8 +398,7 @@ private slots:
         QCOMPARE(t.scalar("SELECT O_TEXT FROM TBL_ORDERS WHERE OID = ?", {order}).toString(), "");
         QCOMPARE(t.home.settings->readConfigValue("GLOBAL", "StartBonNummer"), "00000");
 
-        const Schema::Engine e =
-            engine == "odbc" ? Schema::Engine::PostgreSQL : Schema::Engine::SQLite;
+        const Engine e = engine == "odbc" ? Engine::PostgreSQL : Engine::SQLite;
         for (const QString& ddl : Schema::businessTables(e))
             Sql::exec(t.db(), ddl);
         const BookingResult r = booking.bookReceipt(t.lines(), t.sale());

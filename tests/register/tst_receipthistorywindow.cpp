@@ -1,3 +1,4 @@
+#include "RecordingKeyboard.h"
 #include "TestHome.h"
 #include "printing/ReceiptPreview.h"
 #include "printing/windows/ReceiptPreviewWidget.h"
@@ -329,6 +330,31 @@ private slots:
         QCOMPARE(list->columnSpan(0, 2), 2);
         QVERIFY(list->visualRect(cell).width() >
                 list->fontMetrics().horizontalAdvance("Keine Daten") + 8);
+    }
+
+    // The keyboard button opens the on-screen keyboard over the history, aimed at the receipt
+    // number box; the history stops being top-most so that the keyboard comes above it.
+    void keyboardButton() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        {
+            History h(t);
+            QVERIFY(!child<QWidget>(h.w, "cmdTastatur")->isVisible());
+        }
+        RecordingKeyboard keyboard;
+        t.session.keyboard = &keyboard;
+        History h(t);
+        QVERIFY(h.exposed);
+        ReceiptHistoryWindow* w = h.w;
+        auto* key = child<QAbstractButton>(w, "cmdTastatur");
+        QVERIFY(key->isVisible());
+        QCOMPARE(key->accessibleName(), QString("Tastatur"));
+        QTest::mouseClick(key, Qt::LeftButton);
+        QCOMPARE(keyboard.opened, 1);
+        QCOMPARE(keyboard.target.data(), child<QLineEdit>(w, "txtBonNr"));
+        QCOMPARE(keyboard.area, w->frameGeometry());
+        QVERIFY(w->isVisible());
+        QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     // Labels that show values are read as what they show; the hint as well.

@@ -1,3 +1,4 @@
+#include "RecordingKeyboard.h"
 #include "TestHome.h"
 #include "foundation/DateFormats.h"
 #include "foundation/IniDocument.h"
@@ -285,6 +286,23 @@ private slots:
         QTEST(nav.currentWindow()->objectName(), "window");
         QTEST(t.session.trainingMode, "training");
         QVERIFY(nav.currentWindow()->isVisible());
+    }
+
+    // Signing on closes the on-screen keyboard.
+    void signOnClosesTheKeyboard() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        RecordingKeyboard keyboard;
+        keyboard.open();
+        t.session.keyboard = &keyboard;
+        AppNavigator nav(t.session);
+        nav.setLocale(kGerman);
+        nav.showLogin();
+        QVERIFY(keyboard.isOpen());
+        press(nav.loginWindow(), keysFor("2000") << "cmdAnmelden");
+        QCOMPARE(nav.currentWindow()->objectName(), QString("mainForm"));
+        QCOMPARE(keyboard.closed, 1);
+        QVERIFY(!keyboard.isOpen());
     }
 
     void clockBehindReceiptsKeepsTheRegisterClosed() {

@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(r.route, SignOnRoute::Register);
         QVERIFY(t.session.trainingMode);
         QCOMPARE(t.session.reconnect, 1);
-        QCOMPARE(t.db->engine(), Database::Engine::SQLite);
+        QCOMPARE(t.db->engine(), Engine::SQLite);
         QVERIFY(t.db->main().databaseName().endsWith("data/db_training.mdb"));
 
         // Signing off goes back to the business database and clears the sign-on there.

@@ -1,5 +1,6 @@
 #include "office/windows/OfficeWindow.h"
 
+#include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
@@ -73,10 +74,14 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     addEntry(m_settings, "mnuPfand", QStringLiteral("&Pfand und Leergut"), OfficeShell::Deposits);
     addEntry(m_settings, "mnuLieferanten", QStringLiteral("&Lieferanten"), OfficeShell::Suppliers);
     addSeparatorEntry("a4");
-    // The on-screen keyboard comes with its own window; until then the entry is disabled.
+    // The on-screen keyboard, for touch screens without a keyboard.
     m_keyboard = menu->addAction(QStringLiteral("&Tastatur"));
     m_keyboard->setObjectName(QStringLiteral("vKey"));
-    m_keyboard->setEnabled(false);
+    m_keyboard->setEnabled(m_session.keyboard != nullptr);
+    connect(m_keyboard, &QAction::triggered, this, [this] {
+        if (m_session.keyboard)
+            m_session.keyboard->open();
+    });
 
     registerChild(OfficeShell::TakingsOverview, [this] {
         setStatusTexts(QStringLiteral("Berichte"), QStringLiteral(" Kassensturz"));

@@ -1,6 +1,7 @@
 #include "register/windows/ReceiptHistoryWindow.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
 #include "printing/PrinterSlot.h"
 #include "printing/windows/ReceiptPreviewWidget.h"
@@ -181,6 +182,9 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
 
     m_close = button(QStringLiteral("beenden"), QStringLiteral("cmdBeenden"),
                      QStringLiteral("beenden"), this);
+    m_keyboard = button(QStringLiteral("Tastatur"), QStringLiteral("cmdTastatur"),
+                        QStringLiteral("Tastatur"), this);
+    m_keyboard->setVisible(m_session.keyboard != nullptr);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(m_receiptList, 0);
@@ -189,6 +193,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_error, 1);
     bottom->addStretch(0);
+    bottom->addWidget(m_keyboard);
     bottom->addWidget(m_close);
 
     auto* main = new QVBoxLayout(this);
@@ -216,6 +221,12 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     connect(m_dates, &DatePeriodPicker::calendarOpened, this, [this] { focusScanBox(); });
     connect(m_dates, &DatePeriodPicker::calendarClosed, this, [this] { focusScanBox(); });
     connect(m_dates, &DatePeriodPicker::datePicked, this, &ReceiptHistoryWindow::onDatePicked);
+    connect(m_keyboard, &QPushButton::clicked, this, [this] {
+        // No longer top-most, so that the keyboard comes above the history.
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();
+        m_session.keyboard->openFor(m_number, frameGeometry());
+    });
     for (QLineEdit* e : {m_number, m_code}) {
         e->installEventFilter(this);
     }

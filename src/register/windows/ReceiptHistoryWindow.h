@@ -77,6 +77,7 @@ private:
     QPushButton* m_print = nullptr;
     QPushButton* m_preview = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_keyboard = nullptr;
     double m_scale = 0;
     QLabel* m_title = nullptr;
 };

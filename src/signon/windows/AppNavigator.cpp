@@ -1,6 +1,7 @@
 #include "signon/windows/AppNavigator.h"
 
 #include "foundation/PromptService.h"
+#include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
 #include "receipts/TseComponent.h"
 #include "signon/ClockCheck.h"
@@ -148,6 +149,9 @@ void AppNavigator::showDatabaseSettings(const QString& error) {
 }
 
 void AppNavigator::route(SignOnRoute route) {
+    // Signed on: the on-screen keyboard of the login closes.
+    if (m_session.keyboard)
+        m_session.keyboard->close();
     switch (route) {
     case SignOnRoute::Register:
         showRegister();

@@ -1,0 +1,175 @@
+#include "foundation/SqlDialect.h"
+
+#include "foundation/Sql.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+SqlDialect SqlDialect::of(const QSqlDatabase& db) {
+    return SqlDialect(db.driverName() == QLatin1String("QSQLITE") ? Engine::SQLite
+                                                                  : Engine::PostgreSQL);
+}
+
+QString SqlDialect::driverName() const {
+    return isSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+}
+
+bool SqlDialect::isIdentifier(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+QString SqlDialect::keyColumnType() const {
+    return isSqlite() ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                      : QStringLiteral("SERIAL PRIMARY KEY");
+}
+
+QString SqlDialect::beginWriteStatement() const {
+    return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
+
+bool SqlDialect::beginWrite(QSqlDatabase& db) const {
+    if (!isSqlite())
+        return db.transaction(); // the ODBC driver switches auto-commit off for it
+    bool ok = false;
+    Sql::exec(db, beginWriteStatement(), {}, &ok);
+    return ok;
+}
+
+bool SqlDialect::commit(QSqlDatabase& db) const {
+    if (!isSqlite()) {
+        if (db.commit())
+            return true;
+        db.rollback();
+        return false;
+    }
+    bool ok = false;
+    Sql::exec(db, QStringLiteral("COMMIT"), {}, &ok);
+    if (!ok)
+        Sql::exec(db, QStringLiteral("ROLLBACK"));
+    return ok;
+}
+
+void SqlDialect::rollback(QSqlDatabase& db) const {
+    if (isSqlite())
+        Sql::exec(db, QStringLiteral("ROLLBACK"));
+    else
+        db.rollback();
+}
+
+QString SqlDialect::lockTableStatement(const QString& table) const {
+    if (isSqlite() || !isIdentifier(table))
+        return QString();
+    return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
+}
+
+bool SqlDialect::lockTable(const QSqlDatabase& db, const QString& table, QString* error) const {
+    if (isSqlite())
+        return true;
+    const QString statement = lockTableStatement(table);
+    if (statement.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Ungültiger Tabellenname '%1'.").arg(table);
+        return false;
+    }
+    bool ok = false;
+    QSqlQuery q = Sql::exec(db, statement, {}, &ok);
+    if (!ok && error)
+        *error = Sql::errorText(q);
+    return ok;
+}
+
+QString SqlDialect::tableCountStatement() const {
+    return isSqlite() ? QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'table' "
+                                       "AND lower(name) = lower(?)")
+                      : QStringLiteral("SELECT Count(*) FROM information_schema.tables WHERE "
+                                       "table_schema = current_schema() AND "
+                                       "lower(table_name) = lower(?)");
+}
+
+QString SqlDialect::indexCountStatement() const {
+    return isSqlite() ? QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'index' "
+                                       "AND lower(name) = lower(?)")
+                      : QStringLiteral("SELECT Count(*) FROM pg_indexes WHERE "
+                                       "schemaname = current_schema() AND "
+                                       "lower(indexname) = lower(?)");
+}
+
+QString SqlDialect::columnNamesStatement() const {
+    return isSqlite() ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
+                      : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                       "table_schema = current_schema() AND "
+                                       "lower(table_name) = lower(?)");
+}
+
+bool SqlDialect::hasTable(const QSqlDatabase& db, const QString& table) const {
+    // Asked of the catalogue: a probing SELECT on a missing table would fill every log with
+    // driver warnings.
+    return Sql::scalar(db, tableCountStatement(), {table}, 0).toInt() > 0;
+}
+
+bool SqlDialect::hasIndex(const QSqlDatabase& db, const QString& index) const {
+    return Sql::scalar(db, indexCountStatement(), {index}, 0).toInt() > 0;
+}
+
+QStringList SqlDialect::columnNames(const QSqlDatabase& db, const QString& table) const {
+    QStringList names;
+    bool ok = false;
+    QSqlQuery q = Sql::exec(db, columnNamesStatement(), {table}, &ok);
+    while (ok && q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+QStringList SqlDialect::useSchemaStatements(const QString& schema) const {
+    if (isSqlite() || !isIdentifier(schema))
+        return {};
+    return {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema,
+            QStringLiteral("SET search_path TO ") + schema};
+}
+
+QString SqlDialect::snapshotStatement() const {
+    return isSqlite() ? QStringLiteral("VACUUM INTO ?") : QString();
+}
+
+bool SqlDialect::snapshot(const QSqlDatabase& db, const QString& targetPath, QString* error) const {
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!canSnapshot())
+        return fail(QStringLiteral("Eine PostgreSQL-Datenbank wird mit den Werkzeugen des "
+                                   "Datenbank-Servers gesichert, nicht von der Kasse."));
+    if (QFileInfo::exists(targetPath))
+        return fail(QStringLiteral("Die Datei '%1' gibt es schon.").arg(targetPath));
+    bool ok = false;
+    QSqlQuery q = Sql::exec(db, snapshotStatement(), {targetPath}, &ok);
+    if (!ok)
+        return fail(QStringLiteral("Die Datenbank kann nicht nach '%1' kopiert werden: %2")
+                        .arg(targetPath, Sql::errorText(q)));
+    return true;
+}
+
+QString SqlDialect::compactStatement() const {
+    return isSqlite() ? QStringLiteral("VACUUM INTO ?") : QStringLiteral("VACUUM");
+}
+
+bool SqlDialect::compactInPlace(const QSqlDatabase& db, QString* error) const {
+    if (isSqlite()) {
+        if (error)
+            *error = QStringLiteral("Eine SQLite-Datenbank wird in eine neue Datei komprimiert.");
+        return false;
+    }
+    bool ok = false;
+    QSqlQuery q = Sql::exec(db, compactStatement(), {}, &ok);
+    if (!ok && error)
+        *error = QStringLiteral("Die Datenbank kann nicht komprimiert werden: %1")
+                     .arg(Sql::errorText(q));
+    return ok;
+}
+
+QString SqlDialect::analyzeStatement() const {
+    return isSqlite() ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE");
+}
