@@ -1,6 +1,7 @@
 // The program and function settings of the back office: the look of the register, the
 // company data with its header files, sender block, company rows and location row, and the
 // three operating switches. Logic first, then the windows offscreen.
+#include "RecordingKeyboard.h"
 #include "TestHome.h"
 #include "foundation/Cp1252.h"
 #include "foundation/Sql.h"
@@ -109,6 +110,7 @@ private slots:
     void lookSave();
     void colourButtons();
     void programWindow();
+    void keyboardTarget();
     void functionSwitches_data();
     void functionSwitches();
     void functionWindow();
@@ -513,6 +515,22 @@ void TstProgramSettings::programWindow() {
              qobject_cast<QComboBox*>(c)) &&
             !c->isHidden())
             QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+}
+
+// The on-screen keyboard types into the company field last touched; choosing the tab aims it
+// at the company name.
+void TstProgramSettings::keyboardTarget() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    RecordingKeyboard keyboard;
+    t.session.keyboard = &keyboard;
+    ProgramSettingsWindow w(t.session, {});
+    w.findChild<QPushButton*>("cmdFirmendaten")->click();
+    QCOMPARE(keyboard.target.data(), w.findChild<QLineEdit*>("txtFirma"));
+    QTest::mouseClick(w.findChild<QLineEdit*>("txtOrt"), Qt::LeftButton);
+    QCOMPARE(keyboard.target.data(), w.findChild<QLineEdit*>("txtOrt"));
+    w.findChild<QLineEdit*>("txtTelefon")->setText("0711");
+    QCOMPARE(keyboard.target.data(), w.findChild<QLineEdit*>("txtTelefon"));
 }
 
 void TstProgramSettings::functionSwitches_data() {

@@ -1,6 +1,7 @@
 #include "office/windows/ProgramSettingsWindow.h"
 
 #include "foundation/PromptService.h"
+#include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
 #include "ui/WindowsColour.h"
 #include "ui/windows/SettingsPage.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,23 @@ ProgramSettingsWindow::ProgramSettingsWindow(Session& session, StatusTexts statu
     m_settings.load();
     showFields();
     m_page->showTab(1);
+    for (QLineEdit* e : m_fields)
+        e->installEventFilter(this);
+    // Typing into Land or Telefon (also by the keyboard) keeps it aimed there.
+    for (QLineEdit* e : {field(F::Land), field(F::Telefon)})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { aimKeyboard(e); });
+}
+
+void ProgramSettingsWindow::aimKeyboard(QObject* field) {
+    if (m_session.keyboard)
+        m_session.keyboard->aimAt(field);
+}
+
+bool ProgramSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress ||
+        (event->type() == QEvent::FocusIn && watched == field(F::Firma)))
+        aimKeyboard(watched);
+    return QWidget::eventFilter(watched, event);
 }
 
 QColor ProgramSettingsWindow::missingColour() {
@@ -231,8 +250,10 @@ void ProgramSettingsWindow::tabShown(int number) {
     if (m_status)
         m_status(QStringLiteral("Einstellungen"),
                  number == 1 ? QStringLiteral("Darstellung") : QStringLiteral("Firmendaten"));
-    if (number == 2)
+    if (number == 2) {
         field(F::Firma)->setFocus();
+        aimKeyboard(field(F::Firma));
+    }
 }
 
 void ProgramSettingsWindow::allChecked(bool on) {

@@ -30,6 +30,10 @@ public:
 public slots:
     void save();
 
+protected:
+    // Company fields become the on-screen keyboard's target when touched.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildLook();
     QWidget* buildCompany();
@@ -39,6 +43,7 @@ private:
     void chooseColour(QPushButton* button, QString* stored);
     void paintColourButton(QPushButton* button, const QString& stored);
     void allChecked(bool on);
+    void aimKeyboard(QObject* field);
     void markMandatory(const QList<ProgramSettings::Field>& missing, bool whiteOthers);
     QLineEdit* field(ProgramSettings::Field f) const { return m_fields[static_cast<size_t>(f)]; }
 
