@@ -218,7 +218,7 @@ private slots:
         c.dataSource = "kasse_pg";
         c.password = "Geheim-42";
         QVERIFY(c.write(*t.settings));
-        QVERIFY(!fileBytes(t.path("data/config.ini")).contains("Geheim-42"));
+        QVERIFY(!TestFiles::bytes(t.path("data/config.ini")).contains("Geheim-42"));
         const ConnectionSettings back = ConnectionSettings::read(*t.settings);
         QCOMPARE(back.engine(), Engine::PostgreSQL);
         QCOMPARE(back.dataSource, QString("kasse_pg"));
