@@ -1,4 +1,5 @@
 #include "customerdisplay/PoleDisplay.h"
+#include "customerdisplay/windows/HardwareWindow.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/HomeFolder.h"
@@ -106,6 +107,11 @@ int main(int argc, char* argv[]) {
         QObject::connect(w, &OfficeWindow::registerRequested, &nav, [&nav] { nav.showRegister(); });
         QObject::connect(w, &OfficeWindow::officeClosed, &nav, [&nav] { nav.closeAll(); });
         QObject::connect(w, &OfficeWindow::endProgramRequested, &nav, [&nav] { nav.closeAll(); });
+        // The hardware settings hold the customer displays, which the office does not know.
+        w->registerChild(OfficeShell::Hardware, [w, &s] {
+            w->setStatusTexts(QStringLiteral("Drucker-Einstellungen"), QString());
+            return new HardwareWindow(s, w);
+        });
         return w;
     });
     QObject::connect(&navigator, &AppNavigator::quitRequested, &app, &QCoreApplication::quit,

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,9 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // The colour dialog, no colour preset: the chosen colour, or an invalid QColor when it was
+    // cancelled.
+    virtual QColor chooseColour(const QString& title) = 0;
 
     // Shorthands.
     void inform(const QString& title, const QString& text, Icon icon = Icon::Information) {

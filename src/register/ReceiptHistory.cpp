@@ -257,6 +257,23 @@ void ReceiptHistory::showRow(int row) {
         showDetails(key, false);
 }
 
+QByteArray ReceiptHistory::previewDocument(int* slot) {
+    const QList<int> routed = RoutedSlots(*m_session.settings, ReceiptRoute::Register);
+    const int n = routed.isEmpty() ? 1 : routed.first();
+    if (slot)
+        *slot = n;
+    if (m_lines.isEmpty())
+        return {};
+    const ReceiptLoader loader(m_session.database->main(), m_session.registerId);
+    const ReceiptHeadRecord stored = loader.loadReceiptHead(m_details.number, true);
+    if (!stored.found)
+        return {};
+    ReceiptHead head = ReceiptLoader::printHead(stored);
+    head.barcodeDigits = m_details.voucherCode;
+    return ReceiptPrinter(m_session).buildDocument(head, loader.loadReceiptLines(stored.id), n,
+                                                   true);
+}
+
 int ReceiptHistory::reprint() {
     if (m_lines.isEmpty())
         return 0;

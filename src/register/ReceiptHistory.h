@@ -74,6 +74,10 @@ public:
     // "Bon drucken": prints a copy on every routed slot and writes the protocol entry. Returns
     // the number of copies sent.
     int reprint();
+    // "Vorschau": the document a copy of the shown receipt sends to the first slot routed for
+    // register receipts (slot 1 when none is), so the window can show it as printed; empty
+    // when no receipt is shown. *slot receives that slot.
+    QByteArray previewDocument(int* slot = nullptr);
 
     // Clicking into or changing a search box.
     void clearBoxMarks() { m_boxesMarked = false; }

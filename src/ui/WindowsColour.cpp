@@ -13,3 +13,10 @@ QColor WindowsColour::fromText(const QString& value, const QColor& fallback) {
     const QColor c = ok ? fromNumber(v) : QColor();
     return c.isValid() ? c : fallback;
 }
+
+QString WindowsColour::toText(const QColor& colour) {
+    const qint64 v = static_cast<qint64>(colour.red()) +
+                     (static_cast<qint64>(colour.green()) << 8) +
+                     (static_cast<qint64>(colour.blue()) << 16);
+    return QString::number(v);
+}

@@ -10,4 +10,6 @@ namespace WindowsColour {
 QColor fromNumber(qint64 value);
 // The colour of a stored value; text that is no such number gives the fallback.
 QColor fromText(const QString& value, const QColor& fallback);
+// The stored form of a colour: "14929836" for (172, 207, 227).
+QString toText(const QColor& colour);
 } // namespace WindowsColour

@@ -4,6 +4,7 @@
 #include "register/VoucherCode.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -371,6 +372,33 @@ private slots:
                              {"Rechnungskopie drucken: 00042| Bar"})
                      .toInt(),
                  1);
+    }
+
+    // The preview of the shown receipt is the document a copy sends to the first routed slot:
+    // compared with what the printer received.
+    void previewIsTheCopySent() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        signOn(t);
+        addReceipt(t, "00042", "2", "2024-03-05 10:00:00", 3.43, {deposit(3.43)}, " ",
+                   "290004200343");
+        const QString out = t.path("data/copy.prn");
+        t.settings->writeConfigValue("DRUCKER", "PrintRechnung1", "0");
+        t.settings->writeConfigValue("DRUCKER", "PrintRechnung2", "1");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinterPort2", "1");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter2", "file:" + out);
+        ReceiptHistory h(t.session);
+        h.open();
+        int slot = 0;
+        QVERIFY(h.previewDocument(&slot).isEmpty()); // nothing shown yet
+        QVERIFY(h.search("00042", ""));
+        const QByteArray preview = h.previewDocument(&slot);
+        QCOMPARE(slot, 2);
+        QCOMPARE(h.reprint(), 1);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), preview);
+        QVERIFY(preview.contains("290004200343"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "RecordingKeyboard.h"
 #include "TestHome.h"
+#include "printing/ReceiptPreview.h"
+#include "printing/windows/ReceiptPreviewWidget.h"
 #include "register/windows/ReceiptHistoryWindow.h"
 
 #include <QAbstractButton>
@@ -269,6 +271,25 @@ private slots:
         QCOMPARE(h.shownNumber(), QString("00041"));
         QCOMPARE(number->text(), QString("00041"));
         QCOMPARE(list->model()->index(0, 1).data().toString(), QString("00041"));
+    }
+
+    // "Vorschau" shows the copy of the shown receipt as the printer would print it.
+    void previewOfShownReceipt() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        History h(t);
+        QVERIFY(h.exposed);
+        QTest::mouseClick(child<QAbstractButton>(h.w, "cmdVorschau"), Qt::LeftButton);
+        QVERIFY(!h.w->findChild<ReceiptPreviewDialog*>()); // no receipt shown yet
+        h.scan("2900042000755");
+        QCOMPARE(h.shownNumber(), QString("00042"));
+        QTest::mouseClick(child<QAbstractButton>(h.w, "cmdVorschau"), Qt::LeftButton);
+        auto* dialog = h.w->findChild<ReceiptPreviewDialog*>();
+        QVERIFY(dialog);
+        const QStringList text = ReceiptPreview::plainText(dialog->preview()->lines());
+        QVERIFY2(text.contains("[EAN13 2900042000755]"), qPrintable(text.join('|')));
+        QCOMPARE(text.last(), QString("[Schnitt]"));
+        dialog->close();
     }
 
     // A window for the register's touch screen: it fits 800 x 600, every button and box is at

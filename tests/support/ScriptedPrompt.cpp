@@ -17,6 +17,11 @@ QString ScriptedPrompt::saveFileName(const QString&, const QString&, const QStri
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
+QColor ScriptedPrompt::chooseColour(const QString&) {
+    ++colourDialogs;
+    return colourAnswers.isEmpty() ? QColor() : colourAnswers.dequeue();
+}
+
 QStringList ScriptedPrompt::texts() const {
     QStringList out;
     for (const Prompt& p : asked)

@@ -12,12 +12,16 @@ public:
     int ask(const Prompt& prompt) override;
     QString openFileName(const QString&, const QString&, const QString&) override;
     QString saveFileName(const QString&, const QString&, const QString&) override;
+    // The next colour of colourAnswers; an invalid colour (cancelled) when there is none.
+    QColor chooseColour(const QString& title) override;
 
     QQueue<int> answers;
     // Runs while a prompt is shown, as a person would act with a message on the screen.
     std::function<void(const Prompt&)> onAsk;
     QQueue<QString> fileAnswers;
     QList<Prompt> asked;
+    QQueue<QColor> colourAnswers;
+    int colourDialogs = 0;
 
     // All texts asked so far, one per prompt, "title | text".
     QStringList texts() const;

@@ -2,7 +2,9 @@
 
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
+#include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
+#include "office/windows/ProgramSettingsWindow.h"
 #include "office/windows/TakingsOverviewWindow.h"
 
 #include <QAction>
@@ -85,6 +87,13 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
         setStatusTexts(QStringLiteral("Berichte"), QStringLiteral(" Kassensturz"));
         return new TakingsOverviewWindow(m_session, this);
     });
+    const auto status = [this](const QString& first, const QString& second) {
+        setStatusTexts(first, second);
+    };
+    registerChild(OfficeShell::ProgramSettings,
+                  [this, status] { return new ProgramSettingsWindow(m_session, status, this); });
+    registerChild(OfficeShell::FunctionSettings,
+                  [this, status] { return new FunctionSettingsWindow(m_session, status, this); });
 
     resize(kMinWidth, kMinHeight);
     m_opening = m_shell.open(locked);

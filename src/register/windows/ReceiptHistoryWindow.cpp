@@ -3,6 +3,8 @@
 #include "foundation/Clock.h"
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
+#include "printing/PrinterSlot.h"
+#include "printing/windows/ReceiptPreviewWidget.h"
 #include "ui/Twips.h"
 #include "ui/WindowsColour.h"
 #include "ui/windows/DatePeriodPicker.h"
@@ -164,7 +166,13 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     dl->addWidget(m_lineList, 1);
     m_print = button(QStringLiteral("Bon drucken"), QStringLiteral("cmdDrucken"),
                      QStringLiteral("Bon drucken"), m_details);
-    dl->addWidget(m_print, 0, Qt::AlignLeft);
+    m_preview = button(QStringLiteral("Vorschau"), QStringLiteral("cmdVorschau"),
+                       QStringLiteral("Bonvorschau"), m_details);
+    auto* printRow = new QHBoxLayout;
+    printRow->addWidget(m_print);
+    printRow->addWidget(m_preview);
+    printRow->addStretch(1);
+    dl->addLayout(printRow);
 
     m_error = valueLabel(QStringLiteral("lblFehler"), QStringLiteral("Hinweis"), this);
     m_error->setWordWrap(true);
@@ -207,6 +215,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
     });
     connect(m_receiptList, &QTableView::clicked, this, &ReceiptHistoryWindow::onRowClicked);
     connect(m_print, &QPushButton::clicked, this, &ReceiptHistoryWindow::onReprint);
+    connect(m_preview, &QPushButton::clicked, this, &ReceiptHistoryWindow::onPreview);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     // A scan while the calendar is open still reaches the scan box.
     connect(m_dates, &DatePeriodPicker::calendarOpened, this, [this] { focusScanBox(); });
@@ -395,6 +404,18 @@ void ReceiptHistoryWindow::onReprint() {
     unsetCursor();
     setEnabled(true);
     render();
+    focusScanBox();
+}
+
+void ReceiptHistoryWindow::onPreview() {
+    int slot = 1;
+    const QByteArray document = m_history.previewDocument(&slot);
+    if (!document.isEmpty()) {
+        const int columns = LoadPrinterSlot(*m_session.settings, slot).separatorLength();
+        auto* dialog = new ReceiptPreviewDialog(document, columns > 0 ? columns : 42,
+                                                QStringLiteral("Bonvorschau"), this);
+        dialog->show();
+    }
     focusScanBox();
 }
 

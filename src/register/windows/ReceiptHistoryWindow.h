@@ -47,6 +47,7 @@ private:
     void onNumberEdited(const QString& text);
     void onRowClicked(const QModelIndex& index);
     void onReprint();
+    void onPreview();
     void onDatePicked(DatePeriodPicker::Field field, const QDate& date);
     void render();
     void mark(QLineEdit* box, bool marked);
@@ -74,6 +75,7 @@ private:
     QTableView* m_lineList = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_preview = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_keyboard = nullptr;
     double m_scale = 0;

@@ -3,6 +3,7 @@
 #include "ui/windows/TouchMessageBox.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 
 int WidgetPromptService::ask(const Prompt& prompt) {
@@ -20,4 +21,11 @@ QString WidgetPromptService::openFileName(const QString& title, const QString& f
 QString WidgetPromptService::saveFileName(const QString& title, const QString& folder,
                                           const QString& filter) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QColor WidgetPromptService::chooseColour(const QString& title) {
+    // No preset colour and sixteen empty custom colours, as the settings always offered.
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+    return QColorDialog::getColor(Qt::white, QApplication::activeWindow(), title);
 }

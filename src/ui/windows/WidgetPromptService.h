@@ -2,7 +2,7 @@
 #include "foundation/PromptService.h"
 
 // The program's prompt service: questions and messages in the large message box, file names
-// through the standard file dialogs.
+// and colours through the standard file and colour dialogs.
 class WidgetPromptService : public PromptService {
 public:
     int ask(const Prompt& prompt) override;
@@ -10,4 +10,5 @@ public:
                          const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
+    QColor chooseColour(const QString& title) override;
 };
