@@ -52,7 +52,7 @@ QString fuseSubtype(const QString& path) {
         if (f.size() < 3)
             continue;
         // Blanks in mount points are written as \040.
-        const QString point = QString::fromUtf8(f[1]).replace(QStringLiteral("\\040"), " ");
+        const QString point = QString::fromUtf8(f[1]).replace(QStringLiteral("\\040"), QStringLiteral(" "));
         const bool inside = target == point || point == QLatin1String("/") ||
                             target.startsWith(point + QLatin1Char('/'));
         if (inside && point.size() >= best.size()) {

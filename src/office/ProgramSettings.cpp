@@ -6,10 +6,10 @@
 #include "foundation/FileUtil.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
-#include "foundation/RegisterQueries.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
+#include "receipts/RegisterFigures.h"
 
 #include <QCoreApplication>
 
@@ -215,7 +215,7 @@ bool ProgramSettings::writeCompanyRows() {
     Sql::exec(db, QStringLiteral("DELETE FROM Stamm_Orte"), {}, &ok);
     if (!ok)
         return false;
-    const int zNumber = RegisterQueries::currentZNumber(db);
+    const int zNumber = RegisterFigures::currentZNumber(db);
     ok = Sql::insertRow(db, QStringLiteral("Stamm_Orte"),
                         {{QStringLiteral("Z_KASSE_ID"), m_session.registerId},
                          {QStringLiteral("Z_ERSTELLUNG"), QString()},
