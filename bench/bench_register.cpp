@@ -16,6 +16,7 @@
 #include "receipts/ReceiptBooking.h"
 #include "register/ReceiptInProgress.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -32,6 +33,7 @@ public:
     int ask(const Prompt&) override { return 1; }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QColor chooseColour(const QString&) override { return {}; }
 };
 
 double median(QList<double> v) {

@@ -185,7 +185,7 @@ private slots:
     void cancellingAReceipt_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("table"); // the table taken away for the failing run
-        for (const QString& table : {"TBL_MONITORING", "Bonkopf", "TBL_GS"}) {
+        for (const QString table : {"TBL_MONITORING", "Bonkopf", "TBL_GS"}) {
             for (const QString& engine : TestHome::engines())
                 QTest::addRow("%s %s", qPrintable(engine), qPrintable(table)) << engine << table;
         }
