@@ -34,6 +34,11 @@ public:
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     QColor chooseColour(const QString&) override { return {}; }
+    bool choosePrinter(const QString&, PageSetup&) override { return false; }
+    QString chooseItem(const QString&, const QString&, const QStringList&,
+                       const QString&) override {
+        return {};
+    }
 };
 
 double median(QList<double> v) {

@@ -30,6 +30,22 @@ public:
     // cancelled.
     virtual QColor chooseColour(const QString& title) = 0;
 
+    // What the print dialog shows and the user may change for a page printer.
+    struct PageSetup {
+        QString printerName; // "" = the system's default printer
+        int copies = 1;
+        bool landscape = false;
+        bool duplex = false;
+        bool colour = true;
+        int paperSizeId = 0; // QPageSize::PageSizeId, 0 = A4
+    };
+    // The print dialog, preset with setup: true and the chosen setup on OK, false (setup
+    // unchanged) when it was cancelled.
+    virtual bool choosePrinter(const QString& title, PageSetup& setup) = 0;
+    // A choice among items (for example data sources): the chosen item, "" when cancelled.
+    virtual QString chooseItem(const QString& title, const QString& label,
+                               const QStringList& items, const QString& current) = 0;
+
     // Shorthands.
     void inform(const QString& title, const QString& text, Icon icon = Icon::Information) {
         ask(Prompt{title, text, icon, {QStringLiteral("OK")}, 1});

@@ -22,6 +22,20 @@ QColor ScriptedPrompt::chooseColour(const QString&) {
     return colourAnswers.isEmpty() ? QColor() : colourAnswers.dequeue();
 }
 
+bool ScriptedPrompt::choosePrinter(const QString&, PageSetup& setup) {
+    printDialogs << setup;
+    if (printerAnswers.isEmpty())
+        return false;
+    setup = printerAnswers.dequeue();
+    return true;
+}
+
+QString ScriptedPrompt::chooseItem(const QString&, const QString&, const QStringList& items,
+                                   const QString&) {
+    itemChoices << items;
+    return itemAnswers.isEmpty() ? QString() : itemAnswers.dequeue();
+}
+
 QStringList ScriptedPrompt::texts() const {
     QStringList out;
     for (const Prompt& p : asked)

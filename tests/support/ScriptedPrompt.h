@@ -14,6 +14,11 @@ public:
     QString saveFileName(const QString&, const QString&, const QString&) override;
     // The next colour of colourAnswers; an invalid colour (cancelled) when there is none.
     QColor chooseColour(const QString& title) override;
+    // The next setup of printerAnswers (OK); cancelled when there is none.
+    bool choosePrinter(const QString& title, PageSetup& setup) override;
+    // The next of itemAnswers; "" (cancelled) when there is none.
+    QString chooseItem(const QString& title, const QString& label, const QStringList& items,
+                       const QString& current) override;
 
     QQueue<int> answers;
     // Runs while a prompt is shown, as a person would act with a message on the screen.
@@ -22,6 +27,10 @@ public:
     QList<Prompt> asked;
     QQueue<QColor> colourAnswers;
     int colourDialogs = 0;
+    QQueue<PageSetup> printerAnswers;
+    QList<PageSetup> printDialogs; // the setup each print dialog was opened with
+    QQueue<QString> itemAnswers;
+    QList<QStringList> itemChoices; // the items each choice offered
 
     // All texts asked so far, one per prompt, "title | text".
     QStringList texts() const;

@@ -2,7 +2,7 @@
 #include "foundation/PromptService.h"
 
 // The program's prompt service: questions and messages in the large message box, file names
-// and colours through the standard file and colour dialogs.
+// colours, printers and choices through the standard dialogs.
 class WidgetPromptService : public PromptService {
 public:
     int ask(const Prompt& prompt) override;
@@ -11,4 +11,7 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QColor chooseColour(const QString& title) override;
+    bool choosePrinter(const QString& title, PageSetup& setup) override;
+    QString chooseItem(const QString& title, const QString& label, const QStringList& items,
+                       const QString& current) override;
 };
