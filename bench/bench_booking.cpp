@@ -75,6 +75,16 @@ LineRecord depositLine(int i) {
     r.set(LineRecord::Rate2, QStringLiteral("19"));
     r.set(LineRecord::TaxMode, QStringLiteral("0"));
     r.set(LineRecord::TaxKey1, QStringLiteral("1"));
+    r.line.id = i + 1;
+    r.line.kind = LineKind::Empties;
+    r.line.code = QStringLiteral("LG");
+    r.line.name = r.cell(LineRecord::Name);
+    r.line.ean = r.cell(LineRecord::Ean);
+    r.line.taxKey = QStringLiteral("1");
+    r.line.rate = r.line.rate2 = 19;
+    r.line.quantity = quantity;
+    r.line.unitPriceCents = Money::toCents(k.price);
+    r.line.priced = true;
     return r;
 }
 

@@ -78,17 +78,13 @@ HardwareSettings::Display HardwareSettings::loadDisplay() {
 
 bool HardwareSettings::write(const QList<Entry>& entries) {
     // Checked whole first: a value that cannot be stored changes nothing.
-    for (const Entry& e : entries) {
-        const QString why = SettingsStore::refusal(e.section, e.key, e.value);
-        if (!why.isEmpty()) {
-            m_session.prompts->inform(QStringLiteral("Geräte Manager"), why,
-                                      PromptService::Icon::Warning);
-            return false;
-        }
+    const QString why = SettingsStore::refusal(entries);
+    if (!why.isEmpty()) {
+        m_session.prompts->inform(QStringLiteral("Geräte Manager"), why,
+                                  PromptService::Icon::Warning);
+        return false;
     }
-    bool ok = true;
-    for (const Entry& e : entries)
-        ok = m_session.settings->writeConfigValue(e.section, e.key, e.value) && ok;
+    bool ok = m_session.settings->writeConfigValues(entries);
     ok = m_session.settings->commitConfig() && ok;
     m_session.prompts->inform(QStringLiteral("Geräte Manager"),
                               ok ? savedText()

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/SettingsStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -66,9 +68,7 @@ public:
     }
 
 private:
-    struct Entry {
-        QString section, key, value;
-    };
+    using Entry = SettingsStore::ConfigEntry;
     bool write(const QList<Entry>& entries);
 
     Session& m_session;

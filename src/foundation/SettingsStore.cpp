@@ -103,6 +103,22 @@ QString SettingsStore::readConfigValue(const QString& section, const QString& ke
     return read(File::Config, section, key);
 }
 
+QString SettingsStore::refusal(const QList<ConfigEntry>& entries) {
+    for (const ConfigEntry& e : entries) {
+        const QString why = refusal(e.section, e.key, e.value);
+        if (!why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+bool SettingsStore::writeConfigValues(const QList<ConfigEntry>& entries) {
+    for (const ConfigEntry& e : entries)
+        if (!writeConfigValue(e.section, e.key, e.value))
+            return false;
+    return true;
+}
+
 bool SettingsStore::writeConfigValue(const QString& section, const QString& key,
                                      const QString& value) {
     if (!write(File::Config, section, key, value))

@@ -2,6 +2,7 @@
 #include "foundation/HomeFolder.h"
 #include "foundation/IniDocument.h"
 
+#include <QList>
 #include <QString>
 
 // The settings files of one home folder. Every read re-reads its file from disk and every
@@ -23,11 +24,22 @@ public:
     // also keep their form: no "=" in a key, no "]" in a section, not empty.
     static QString refusal(const QString& section, const QString& key, const QString& value);
 
+    // One key of config.ini to write; windows that save several keys at once collect them.
+    struct ConfigEntry {
+        QString section, key, value;
+    };
+    // The first refusal among the entries, "" when every one can be stored. A save checks all
+    // its entries with it before it writes any, so a refused value changes nothing.
+    static QString refusal(const QList<ConfigEntry>& entries);
+
     // config.ini
     QString readConfigValue(const QString& section, const QString& key);
     // Writes the key and refreshes defaultbackup/config.temp; false when any step fails or
     // the entry is refused (refusal()); nothing is written then.
     bool writeConfigValue(const QString& section, const QString& key, const QString& value);
+    // Writes the entries in order; false at the first that fails (the later ones are not
+    // written).
+    bool writeConfigValues(const QList<ConfigEntry>& entries);
     // Writes the document as last loaded and refreshes backupdata/backupconfig.temp.
     bool commitConfig();
     // Adds every missing key of the default table at the end of its section; false when the

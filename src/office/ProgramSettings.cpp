@@ -126,21 +126,10 @@ void ProgramSettings::tell(const QString& text) {
 }
 
 bool ProgramSettings::checkEntries(const QList<Entry>& entries) {
-    for (const Entry& e : entries) {
-        const QString why = SettingsStore::refusal(e.section, e.key, e.value);
-        if (!why.isEmpty()) {
-            tell(why);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ProgramSettings::writeEntries(const QList<Entry>& entries) {
-    for (const Entry& e : entries)
-        if (!m_session.settings->writeConfigValue(e.section, e.key, e.value))
-            return false;
-    return true;
+    const QString why = SettingsStore::refusal(entries);
+    if (!why.isEmpty())
+        tell(why);
+    return why.isEmpty();
 }
 
 ProgramSettings::Outcome ProgramSettings::finish(bool ok) {
@@ -167,7 +156,7 @@ ProgramSettings::Outcome ProgramSettings::saveLook() {
     };
     if (!checkEntries(entries))
         return Outcome::Invalid;
-    bool ok = writeEntries(entries);
+    bool ok = m_session.settings->writeConfigValues(entries);
     if (ok) {
         m_session.protocol->write(QStringLiteral("Einstellungen - Darstellung speichern"));
         ok = m_session.settings->commitConfig();
@@ -194,7 +183,8 @@ bool ProgramSettings::writeCompanyRows() {
     WriteTransaction tx(database);
     if (!tx.isActive())
         return false;
-    // Only existing rows change; the shop's database carries them.
+    // The rows are updated; a database that lacks one (a new database has none) gets it, so
+    // the company data is never dropped while the save reports success.
     const QList<QPair<QString, QString>> rows = {
         {QStringLiteral("F_NAME"), CleanSqlText(c[Firma])},
         {QStringLiteral("F_STRASSE"), CleanSqlText(c[Strasse])},
@@ -206,8 +196,13 @@ bool ProgramSettings::writeCompanyRows() {
     };
     bool ok = true;
     for (const auto& row : rows) {
-        Sql::exec(db, QStringLiteral("UPDATE tbl_config SET Value = ? WHERE Setting = ?"),
-                  {row.second, row.first}, &ok);
+        const QSqlQuery q =
+            Sql::exec(db, QStringLiteral("UPDATE tbl_config SET Value = ? WHERE Setting = ?"),
+                      {row.second, row.first}, &ok);
+        if (ok && q.numRowsAffected() == 0)
+            ok = Sql::insertRow(
+                db, QStringLiteral("tbl_config"),
+                {{QStringLiteral("Setting"), row.first}, {QStringLiteral("Value"), row.second}});
         if (!ok)
             return false;
     }
@@ -256,7 +251,9 @@ ProgramSettings::Outcome ProgramSettings::saveCompany() {
     if (!checkEntries(firma + order))
         return Outcome::Invalid;
 
-    bool ok = writeEntries(firma) && writeHeaderFiles(headerText(m_company)) && writeEntries(order);
+    SettingsStore& settings = *m_session.settings;
+    bool ok = settings.writeConfigValues(firma) && writeHeaderFiles(headerText(m_company)) &&
+              settings.writeConfigValues(order);
     if (ok) {
         letWindowsRun();
         ok = writeCompanyRows();

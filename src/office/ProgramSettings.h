@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/SettingsStore.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -87,11 +89,8 @@ public:
     }
 
 private:
-    struct Entry {
-        QString section, key, value;
-    };
+    using Entry = SettingsStore::ConfigEntry;
     bool checkEntries(const QList<Entry>& entries);
-    bool writeEntries(const QList<Entry>& entries);
     bool writeHeaderFiles(const QString& text);
     bool writeCompanyRows();
     Outcome finish(bool ok);

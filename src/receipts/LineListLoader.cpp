@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 QString text(const QSqlQuery& q, const char* column) {
@@ -36,18 +37,46 @@ QString whole(const QSqlQuery& q, const char* column) {
     return ok ? QString::number(qint64(d)) : v.toString();
 }
 
+// A number column that older databases may hold as text ("0,5"): the stored number, 0 when
+// NULL or no number.
+double numberValue(const QSqlQuery& q, const char* column) {
+    const QVariant v = q.value(QLatin1String(column));
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d;
+    double parsed = 0;
+    return Money::parse(v.toString(), &parsed) ? parsed : 0;
+}
+
+qint64 wholeValue(const QSqlQuery& q, const char* column) {
+    return qint64(numberValue(q, column));
+}
+
+// Price and quantity of a line: the typed values and the two money cells made from them, so
+// the list shows exactly what is booked and printed.
+void setAmounts(LineRecord& r, const QVariant& price, double quantity) {
+    r.line.quantity = Money::roundHalfEven(quantity, 6);
+    r.line.priced = !price.isNull();
+    if (!r.line.priced)
+        return;
+    const std::optional<qint64> cents = Money::centsOf(price.toDouble());
+    r.line.unitPriceCents = cents.value_or(0);
+    r.line.amountsValid = cents.has_value() && std::isfinite(quantity);
+    const std::optional<qint64> total = r.line.checkedTotalCents();
+    r.set(LineRecord::UnitPrice, Money::format(price.toDouble()));
+    r.set(LineRecord::LineTotal,
+          total ? Money::formatCents(*total) : Money::format(price.toDouble() * quantity));
+}
+
 LineRecord rowOf(const QSqlQuery& q) {
     LineRecord r;
-    const QVariant priceV = q.value(QStringLiteral("tpProdPrice"));
-    const QVariant volV = q.value(QStringLiteral("tpProdVol"));
     r.set(LineRecord::Key, whole(q, "ID"));
     r.set(LineRecord::Plu, text(q, "tpPLU"));
     r.set(LineRecord::Name, text(q, "tpProdName"));
     r.set(LineRecord::Quantity, number(q, "tpProdVol"));
-    if (!priceV.isNull()) {
-        r.set(LineRecord::UnitPrice, Money::format(priceV.toDouble()));
-        r.set(LineRecord::LineTotal, Money::format(priceV.toDouble() * volV.toDouble()));
-    }
     r.set(LineRecord::Rate, number(q, "tpProdTax"));
     r.set(LineRecord::Category, whole(q, "tpCatID"));
     r.set(LineRecord::Storno, whole(q, "tpStorno"));
@@ -67,17 +96,26 @@ LineRecord rowOf(const QSqlQuery& q) {
     r.set(LineRecord::TaxMode, whole(q, "tpTaxMode"));
     r.set(LineRecord::TaxKey1, whole(q, "tpProdTaxID"));
     r.set(LineRecord::TaxKey2, whole(q, "tpProdTaxID2"));
-    r.line.id = q.value(QStringLiteral("ID")).toLongLong();
-    r.line.kind = r.kind();
-    r.line.code = r.plu();
-    r.line.name = r.cell(LineRecord::Name);
-    r.line.ean = r.cell(LineRecord::Ean);
-    r.line.taxKey = r.cell(LineRecord::TaxKey1);
-    r.line.rate = q.value(QStringLiteral("tpProdTax")).toDouble();
-    // The same rounding as the quantity cell shows.
-    r.line.quantity = Money::roundHalfEven(volV.toDouble(), 6);
-    if (!priceV.isNull())
-        r.line.unitPriceCents = Money::toCents(priceV.toDouble());
+
+    ReceiptLine& l = r.line;
+    l.id = q.value(QStringLiteral("ID")).toLongLong();
+    l.kind = r.kind();
+    l.code = r.plu();
+    l.name = r.cell(LineRecord::Name);
+    l.ean = r.cell(LineRecord::Ean);
+    l.taxKey = r.cell(LineRecord::TaxKey1);
+    l.taxKey2 = r.cell(LineRecord::TaxKey2);
+    l.rate = numberValue(q, "tpProdTax");
+    l.rate2 = rate2.isEmpty() ? l.rate : numberValue(q, "tpProdTax2");
+    l.secondRate = wholeValue(q, "tpTaxMode") == 1;
+    l.storno = int(wholeValue(q, "tpStorno"));
+    l.category = int(wholeValue(q, "tpCatID"));
+    l.itemDiscount = numberValue(q, "tpARabatt");
+    l.customerDiscount = numberValue(q, "tpKundenRabatt");
+    l.subtotalDiscount = numberValue(q, "tpZWSRabatt");
+    l.depositKind = wholeValue(q, "tpLeergut");
+    setAmounts(r, q.value(QStringLiteral("tpProdPrice")),
+               q.value(QStringLiteral("tpProdVol")).toDouble());
     return r;
 }
 
@@ -118,26 +156,20 @@ struct DepositKindRow {
 
 qint64 LineListLoader::totalCents(const LineList& lines) {
     qint64 cents = 0;
-    for (const LineRecord& r : lines) {
-        double v = 0;
+    for (const LineRecord& r : lines)
         // A sum that would leave the range stays where it was; checkedTotalCents() refuses it.
-        if (Money::parse(r.cell(LineRecord::LineTotal), &v))
-            Money::addCents(&cents, Money::toCents(v));
-    }
+        if (const std::optional<qint64> line = r.line.checkedTotalCents())
+            Money::addCents(&cents, *line);
     return cents;
 }
 
 std::optional<qint64> LineListLoader::checkedTotalCents(const LineList& lines) {
     qint64 cents = 0;
     for (const LineRecord& r : lines) {
-        const QString total = r.cell(LineRecord::LineTotal);
-        if (total.isEmpty())
+        if (r.isDisplayOnly())
             continue;
-        double v = 0;
-        double quantity = 0;
-        const QString q = r.cell(LineRecord::Quantity);
-        if (!Money::parse(total, &v) || (!q.isEmpty() && !Money::parse(q, &quantity)) ||
-            !Money::addCents(&cents, Money::toCents(v)))
+        const std::optional<qint64> line = r.line.checkedTotalCents();
+        if (!line || !Money::addCents(&cents, *line))
             return std::nullopt;
     }
     return cents;
@@ -191,9 +223,8 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                 out.append(rowOf(d));
         }
 
-        bool kindOk = false;
-        const qint64 kindId = line.cell(LineRecord::Leergut).trimmed().toLongLong(&kindOk);
-        if (kindOk && kindId != 0) {
+        const qint64 kindId = line.line.depositKind;
+        if (kindId != 0) {
             auto it = kinds.find(kindId);
             if (it == kinds.end()) {
                 DepositKindRow k;
@@ -218,9 +249,7 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                 pf.set(LineRecord::Plu, LineKinds::codeOf(LineKind::Deposit));
                 pf.set(LineRecord::Name, it->name);
                 pf.set(LineRecord::Quantity, line.cell(LineRecord::Quantity));
-                pf.set(LineRecord::UnitPrice, Money::format(it->price));
                 pf.set(LineRecord::Rate, Money::formatNumber(it->tax, 6));
-                pf.set(LineRecord::LineTotal, Money::format(it->price * quantity));
                 pf.set(LineRecord::Ean, QString::number(kindId));
                 pf.set(LineRecord::KeyId, id);
                 pf.set(LineRecord::Rate2, Money::formatNumber(it->tax, 6));
@@ -232,8 +261,9 @@ LineList LineListLoader::load(const QSqlDatabase& db, qint64 receipt, const QStr
                 pf.line.ean = pf.cell(LineRecord::Ean);
                 pf.line.taxKey = it->taxId;
                 pf.line.rate = it->tax;
-                pf.line.quantity = line.line.quantity;
-                pf.line.unitPriceCents = Money::toCents(it->price);
+                pf.line.rate2 = it->tax;
+                pf.line.taxKey2 = QString();
+                setAmounts(pf, it->price, quantity);
                 out.append(pf);
             }
         }

@@ -9,6 +9,7 @@
 #include "foundation/SettingsCipher.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
+#include "receipts/LineListLoader.h"
 #include "receipts/TaxRateStore.h"
 
 #include <QHash>
@@ -26,27 +27,14 @@ const QString kNotBooked = QStringLiteral(
 const QString kOutOfRange = QStringLiteral(
     "Der Bon wurde nicht gebucht: ein Betrag ist ungültig oder die Summe ist zu groß.");
 
-// The receipt total in cents: every non-empty line total must be an amount and the sum must
-// stay in range, so it can never wrap around.
-std::optional<qint64> checkedTotalCents(const LineList& lines) {
-    qint64 total = 0;
-    for (const LineRecord& l : lines) {
-        const QString cell = l.cell(LineRecord::LineTotal);
-        if (cell.isEmpty())
-            continue;
-        double v = 0;
-        if (!Money::parse(cell, &v) || !Money::addCents(&total, Money::toCents(v)))
-            return std::nullopt;
-    }
-    return total;
-}
-
-// A cell read as a number ("1.234,56", "0,25", "19", "10.7"); 0 when empty or not a number.
+// The amount given as the operator typed it ("1.234,56", "0,25", "10.7"); 0 when empty or
+// not a number.
 double numberOf(const QString& text) {
     double v = 0;
     return Money::parse(text, &v) ? v : 0.0;
 }
 
+// A key stored as text (tax key, deposit kind in prodEAN); 0 when empty or not a number.
 qint64 wholeNumber(const QString& text) {
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
@@ -342,7 +330,7 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
     if (start.isEmpty())
         start = DateFormats::isoSeconds(now);
 
-    const std::optional<qint64> total = checkedTotalCents(lines);
+    const std::optional<qint64> total = LineListLoader::checkedTotalCents(lines);
     if (!total) {
         r.message = kOutOfRange;
         return r;
@@ -419,9 +407,9 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         if (l.isDisplayOnly())
             continue;
         const QString plu = text(l.plu());
-        const bool secondRate = l.cell(LineRecord::TaxMode).trimmed() == QLatin1String("1");
-        const double rate = numberOf(l.cell(secondRate ? LineRecord::Rate2 : LineRecord::Rate));
-        const QString keyText = l.cell(secondRate ? LineRecord::TaxKey2 : LineRecord::TaxKey1);
+        const bool secondRate = l.line.secondRate;
+        const double rate = secondRate ? l.line.rate2 : l.line.rate;
+        const QString keyText = secondRate ? l.line.taxKey2 : l.line.taxKey;
         int vatKey = int(wholeNumber(keyText));
         if (vatKey == 0 && !keyText.trimmed().isEmpty())
             vatKey = lookups.keyForRate(rate);
@@ -450,16 +438,16 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                       nowDb,
                       operatorId,
                       headId,
-                      int(wholeNumber(l.cell(LineRecord::Storno))),
-                      int(wholeNumber(l.cell(LineRecord::Category))),
-                      numberOf(l.cell(LineRecord::ARabatt)),
-                      numberOf(l.cell(LineRecord::KundenRabatt)),
-                      numberOf(l.cell(LineRecord::ZwsRabatt)),
+                      l.line.storno,
+                      l.line.category,
+                      l.line.itemDiscount,
+                      l.line.customerDiscount,
+                      l.line.subtotalDiscount,
                       ean,
                       text(l.cell(LineRecord::Option1)),
                       text(l.cell(LineRecord::Option2)),
                       text(l.cell(LineRecord::SerialNumber)),
-                      wholeNumber(l.cell(LineRecord::Leergut)),
+                      l.line.depositKind,
                       text(l.cell(LineRecord::NameExtra)),
                       0.0,
                       registerId,

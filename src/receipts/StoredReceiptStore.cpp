@@ -140,7 +140,9 @@ QList<ReceiptLine> StoredReceiptStore::lines(const QString& headId, bool* ok) co
             l.rate = doubleOrZero(q.value(4));
             l.taxKey = q.value(5).isNull() ? QString() : q.value(5).toString();
             l.unitPriceCents = Money::toCents(doubleOrZero(q.value(6)));
+            l.rate2 = l.rate;
             l.quantity = doubleOrZero(q.value(7));
+            l.priced = true;
             out.append(l);
         }
     }

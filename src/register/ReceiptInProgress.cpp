@@ -10,12 +10,12 @@
 #include "foundation/SettingsStore.h"
 #include "printing/ReportPrinter.h"
 #include "receipts/GiftVoucherStore.h"
+#include "receipts/LineListLoader.h"
 #include "receipts/ReceiptBooking.h"
 #include "receipts/ReceiptInProgressStore.h"
 #include "receipts/ReceiptOrders.h"
 #include "receipts/TaxRateStore.h"
 #include "register/DepositKinds.h"
-#include "receipts/LineListLoader.h"
 #include "register/VoucherCode.h"
 
 namespace {
@@ -28,16 +28,6 @@ bool isVoucher(const QString& plu) {
     return LineKinds::isGiftVoucher(LineKinds::kindOf(plu));
 }
 
-// A key cell as a number; 0 when empty or not a number.
-qint64 keyOf(const QString& cell) {
-    bool ok = false;
-    const qint64 v = cell.trimmed().toLongLong(&ok);
-    return ok ? v : 0;
-}
-
-bool numeric(const QString& cell, double* value) {
-    return Money::parse(cell, value);
-}
 } // namespace
 
 ReceiptInProgress::ReceiptInProgress(Session& session, QObject* parent)
@@ -300,7 +290,7 @@ void ReceiptInProgress::raiseQuantity() {
     if (refuseBookedReceipt())
         return;
     m_keepSelection = true;
-    const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
+    const qint64 line = m_selected.line.id;
     ReceiptInProgressStore store = this->store();
     const std::optional<ReceiptInProgressStore::Line> stored = store.line(line);
     if (!stored) {
@@ -347,7 +337,7 @@ void ReceiptInProgress::lowerQuantity() {
         return;
     // The selection stays on the line being lowered, so the key can be pressed again.
     m_keepSelection = true;
-    const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
+    const qint64 line = m_selected.line.id;
     ReceiptInProgressStore store = this->store();
     const std::optional<ReceiptInProgressStore::Line> stored = store.line(line);
     if (!stored) {
@@ -417,10 +407,9 @@ void ReceiptInProgress::deleteSelectedLine() {
         const QString code = m_selected.cell(LineRecord::Ean).trimmed();
         if (answer != 1 || code.isEmpty())
             return;
-        double price = 0;
-        numeric(m_selected.cell(LineRecord::UnitPrice), &price);
+        const double price = Money::fromCents(m_selected.line.unitPriceCents);
         if (!store().rebookGiftVoucher(
-                code, keyOf(m_selected.cell(LineRecord::Key)), m_session.clock->now(),
+                code, m_selected.line.id, m_session.clock->now(),
                 monitoringRow(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1))) {
             m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
             refresh();
@@ -434,16 +423,14 @@ void ReceiptInProgress::deleteSelectedLine() {
     }
     if (isEmpty())
         return;
-    if (!hasSelection() || keyOf(m_selected.cell(LineRecord::Key)) == 0) {
+    if (!hasSelection() || m_selected.line.id == 0) {
         m_session.prompts->inform(kInfo, QStringLiteral("Artikel auswählen."));
         return;
     }
-    const qint64 line = keyOf(m_selected.cell(LineRecord::Key));
+    const qint64 line = m_selected.line.id;
     const QString bon = QString::number(receiptNumber());
-    double quantity = 0;
-    double price = 0;
-    numeric(m_selected.cell(LineRecord::Quantity), &quantity);
-    numeric(m_selected.cell(LineRecord::UnitPrice), &price);
+    const double quantity = m_selected.line.quantity;
+    const double price = Money::fromCents(m_selected.line.unitPriceCents);
     qint64 companion = 0;
     bool deleted = false;
     ReceiptInProgressStore store = this->store();
@@ -490,22 +477,18 @@ bool ReceiptInProgress::cancelReceipt() {
         if (isVoucher(plu)) {
             const QString code = r.cell(LineRecord::Ean).trimmed();
             if (!code.isEmpty() && !vouchers.contains(code)) {
-                voucherLines.append({code, keyOf(r.cell(LineRecord::Key))});
+                voucherLines.append({code, r.line.id});
                 vouchers << code;
             }
-            double amount = 0;
-            numeric(r.cell(LineRecord::LineTotal), &amount);
+            const double amount = Money::fromCents(r.line.checkedTotalCents().value_or(0));
             rows.append(monitoringRow(kMonitorCancelReceipt, r.cell(LineRecord::Name), amount, 1));
             continue;
         }
         if (LineKinds::kindOf(plu) == LineKind::Options)
             continue;
-        double price = 0;
-        double quantity = 0;
-        if (numeric(r.cell(LineRecord::UnitPrice), &price) &&
-            numeric(r.cell(LineRecord::Quantity), &quantity))
-            rows.append(
-                monitoringRow(kMonitorCancelReceipt, r.cell(LineRecord::Name), price, quantity));
+        if (r.line.priced && r.line.amountsValid)
+            rows.append(monitoringRow(kMonitorCancelReceipt, r.cell(LineRecord::Name),
+                                      Money::fromCents(r.line.unitPriceCents), r.line.quantity));
     }
     if (!store().cancel(voucherLines, rows, m_session.clock->now())) {
         m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);

@@ -28,7 +28,7 @@ using F = ProgramSettings::Field;
 const QStringList kCompanyRows = {"F_NAME", "F_STRASSE", "F_PLZ",  "F_ORT",
                                   "F_LAND", "F_STNR",    "F_USTID"};
 
-// The shop's database carries the company rows; the save only updates them.
+// A shop's database that carries the company rows already.
 void addCompanyRows(TestHome& t) {
     for (const QString& s : kCompanyRows)
         QVERIFY(Sql::insertRow(t.db->main(), "TBL_CONFIG", {{"Setting", s}, {"Value", "alt"}}));
@@ -255,6 +255,14 @@ void TstProgramSettings::twoSavesOneLocationRow() {
     QCOMPARE(l.z, 2);
     QCOMPARE(l.name, QString("Zweite"));
     QCOMPARE(t.session.zNumber, 2);
+    // A new database has no company rows: the first save adds them, the second updates them.
+    for (const QString& row : kCompanyRows)
+        QCOMPARE(
+            Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_CONFIG WHERE Setting = ?", {row})
+                .toInt(),
+            1);
+    QCOMPARE(companyRow(t, "F_NAME"), QString("Zweite"));
+    QCOMPARE(companyRow(t, "F_USTID"), QString("DE444444444"));
 }
 
 void TstProgramSettings::mandatoryFields_data() {

@@ -92,8 +92,13 @@ LineRecord TempLines::record(const Line& l, const QString& key) {
     r.line.ean = l.ean;
     r.line.taxKey = l.taxId;
     r.line.rate = l.rate;
+    r.line.taxKey2 = l.taxId2;
+    r.line.rate2 = l.rate2 >= 0 ? l.rate2 : l.rate;
+    r.line.secondRate = l.taxMode == 1;
+    r.line.depositKind = l.leergut.toLongLong();
     r.line.quantity = l.quantity;
     r.line.unitPriceCents = Money::toCents(l.price);
+    r.line.priced = l.plu != QLatin1String("OPT") && l.plu != QLatin1String("SNr");
     return r;
 }
 

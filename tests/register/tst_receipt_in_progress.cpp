@@ -1,7 +1,7 @@
 #include "TestHome.h"
+#include "receipts/LineListLoader.h"
 #include "receipts/ReceiptOrders.h"
 #include "register/KeypadEntry.h"
-#include "receipts/LineListLoader.h"
 #include "register/LineListModel.h"
 #include "register/ReceiptInProgress.h"
 
@@ -403,6 +403,45 @@ private slots:
         QVERIFY(!r.hasSelection());
         QCOMPARE(r.lines().size(), 4);
         QCOMPARE(count(t, "SELECT Count(*) FROM TBL_MONITORING"), 0);
+    }
+
+    // The option row under a line has no line of its own: deleting with it selected asks for
+    // a line and removes nothing, whatever line ID 1 is.
+    void deleteWithOptionRowSelected() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("GLOBAL", "OptionView", "1");
+        t.session.operatorId = "2";
+        ReceiptInProgress r(t.session);
+        r.open();
+        r.addDepositLine(kEinweg025, 1);
+        addRawLine(t, r.receiptNumber(), "2", {{"tpProdName", "Kiste"}, {"OPTION1", "rot"}});
+        r.refresh();
+        int option = -1;
+        for (int i = 0; i < r.lines().size(); ++i)
+            if (r.lines().at(i).plu() == "OPT")
+                option = i;
+        QVERIFY(option > 0);
+        const int before = count(t, "SELECT Count(*) FROM TBL_TEMP");
+        r.selectRow(option);
+        r.deleteSelectedLine();
+        QVERIFY(t.prompts.askedContaining("Artikel auswählen."));
+        QCOMPARE(count(t, "SELECT Count(*) FROM TBL_TEMP"), before);
+    }
+
+    // A price stored with more than two decimals: the list, its total and the booking all
+    // work from the price rounded to the cent, so the receipt adds up to what is shown.
+    void shownTotalIsBookedTotal() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const qint64 b = ReceiptOrders::start(t.db->main(), *t.clock, "2");
+        addRawLine(t, b, "2", {{"tpProdPrice", 0.125}, {"tpProdVol", 3.0}});
+        const LineList rows = LineListLoader::load(t.db->main(), b, "2");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).cell(LineRecord::UnitPrice), QString("0,12"));
+        QCOMPARE(rows.at(0).cell(LineRecord::LineTotal), QString("0,36"));
+        QCOMPARE(LineListLoader::totalCents(rows), qint64(36));
+        QCOMPARE(LineListLoader::checkedTotalCents(rows), std::optional<qint64>(36));
     }
 
     void deleteVoucherRebooks() {

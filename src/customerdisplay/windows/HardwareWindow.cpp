@@ -75,11 +75,7 @@ HardwareWindow::HardwareWindow(Session& session, QWidget* parent, int monitors)
     setObjectName(QStringLiteral("of_frmHardware"));
     setWindowTitle(QStringLiteral("Geräte Manager"));
     setAccessibleName(windowTitle());
-    m_page = new SettingsPage(this);
-    m_page->setBarPicture(session.home.resolve(QStringLiteral("images/hg_leiste_horizontal.jpg")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    m_page = SettingsPage::fill(this, session.home);
     m_page->addTab(QStringLiteral("Bondrucker"), QStringLiteral("cmdBondrucker"), buildPrinters(),
                    QStringLiteral("frmBondrucker"));
     m_page->addTab(QStringLiteral("Kundendisplay"), QStringLiteral("cmdKundendisplay"),

@@ -23,12 +23,8 @@ FunctionSettingsWindow::FunctionSettingsWindow(Session& session, const StatusTex
     setObjectName(QStringLiteral("of_frmSettFunktion"));
     setWindowTitle(QStringLiteral("Funktionseinstellungen"));
     setAccessibleName(windowTitle());
-    m_page = new SettingsPage(this);
-    m_page->setBarPicture(session.home.resolve(QStringLiteral("images/hg_leiste_horizontal.jpg")));
+    m_page = SettingsPage::fill(this, session.home);
     m_page->saveButton()->setObjectName(QStringLiteral("cmdAllSettingsSave"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
 
     auto* frame = new QWidget;
     auto* v = new QVBoxLayout(frame);

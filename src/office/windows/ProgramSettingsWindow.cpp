@@ -38,11 +38,7 @@ ProgramSettingsWindow::ProgramSettingsWindow(Session& session, StatusTexts statu
     setObjectName(QStringLiteral("of_frmSettProgramm"));
     setWindowTitle(QStringLiteral("Programm - Einstellungen"));
     setAccessibleName(windowTitle());
-    m_page = new SettingsPage(this);
-    m_page->setBarPicture(session.home.resolve(QStringLiteral("images/hg_leiste_horizontal.jpg")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    m_page = SettingsPage::fill(this, session.home);
     m_page->addTab(QStringLiteral("Darstellung"), QStringLiteral("cmdDarstellung"), buildLook(),
                    QStringLiteral("frmDarstellung"));
     m_page->addTab(QStringLiteral("Firmendaten"), QStringLiteral("cmdFirmendaten"), buildCompany(),

@@ -1,5 +1,6 @@
 #include "ui/windows/SettingsPage.h"
 
+#include "foundation/HomeFolder.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kFrameLeft = 75;
@@ -67,6 +69,15 @@ QPushButton* SettingsPage::addTab(const QString& caption, const QString& buttonN
 
 QWidget* SettingsPage::frame(int number) const {
     return number >= 1 && number <= m_frames.size() ? m_frames.at(number - 1) : nullptr;
+}
+
+SettingsPage* SettingsPage::fill(QWidget* window, const HomeFolder& home) {
+    auto* page = new SettingsPage(window);
+    page->setBarPicture(home.resolve(QStringLiteral("images/hg_leiste_horizontal.jpg")));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    return page;
 }
 
 void SettingsPage::setBarPicture(const QString& path) {

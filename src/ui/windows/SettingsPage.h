@@ -2,6 +2,7 @@
 #include <QList>
 #include <QWidget>
 
+class HomeFolder;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -16,6 +17,9 @@ class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsPage(QWidget* parent = nullptr);
+    // A page that fills window, with the home folder's bar picture; the settings windows of
+    // the office are built on one.
+    static SettingsPage* fill(QWidget* window, const HomeFolder& home);
 
     // Adds a tab: its button in the bar (caption, object name) and its frame holding content.
     QPushButton* addTab(const QString& caption, const QString& buttonName, QWidget* content,
