@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 // A window of the program with text fields, like the office's or the history's.
@@ -75,6 +76,16 @@ class TstOnScreenKeyboard : public QObject {
             QVERIFY2(b, qPrintable(n));
             QTest::mouseClick(b, Qt::LeftButton);
         }
+    }
+
+    // Taps through the window system, as a real click arrives: a window that a modal window
+    // blocks never sees it.
+    void tapOnScreen(const QString& name) {
+        OnScreenKeyButton* b = keyboard()->key(name);
+        QVERIFY2(b, qPrintable(name));
+        QWindow* w = keyboard()->windowHandle();
+        const QPoint at = b->mapTo(keyboard(), b->rect().center());
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     }
 
 private slots:
@@ -237,6 +248,32 @@ private slots:
             office.close();
         QVERIFY(!child.dialog.isVisible());
         QCOMPARE(m_keyboard->tracker().owner(), &register_.window);
+    }
+
+    // A modal window (a message box, the printer settings dialog) blocks every other window;
+    // the keyboard must still type into its fields and press its default button.
+    void usableOverAModalWindow() {
+        FieldWindow register_(QStringLiteral("register"));
+        QVERIFY(register_.show());
+        QTest::mouseClick(register_.first, Qt::LeftButton);
+        tapOnScreen(QStringLiteral("imgSymbol0"));
+        QCOMPARE(register_.first->text(), QStringLiteral("1"));
+        DefaultDialog modal;
+        QSignalSpy accepted(&modal.dialog, &QDialog::accepted);
+        QObject::connect(modal.save, &QPushButton::clicked, &modal.dialog, &QDialog::accept);
+        modal.dialog.setWindowModality(Qt::ApplicationModal);
+        modal.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal.dialog));
+        QTest::mouseClick(modal.field, Qt::LeftButton);
+        tapOnScreen(QStringLiteral("imgSymbol1"));
+        tapOnScreen(QStringLiteral("imgSymbol2"));
+        QCOMPARE(modal.field->text(), QStringLiteral("23"));
+        tapOnScreen(QStringLiteral("imgEnter"));
+        QCOMPARE(accepted.count(), 1);
+        // Closed again, the keyboard types into the register as before.
+        QTest::mouseClick(register_.first, Qt::LeftButton);
+        tapOnScreen(QStringLiteral("imgSymbol0"));
+        QCOMPARE(register_.first->text(), QStringLiteral("11"));
     }
 
     // Tab moves the focus through the owner window's fields.

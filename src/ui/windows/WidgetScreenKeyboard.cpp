@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 // Keeps the rectangle on the screen's free area.
@@ -27,8 +28,17 @@ WidgetScreenKeyboard::WidgetScreenKeyboard(const HomeFolder& home, QObject* pare
     // Without a window manager nothing keeps the keyboard on top: a window opened later (the
     // register after the office) would cover it.
     connect(&m_tracker, &KeyboardTracker::windowOpened, this, [this] {
-        if (isOpen())
-            m_window->raise();
+        if (!isOpen())
+            return;
+        m_window->raise();
+        // A window is modal from the moment it is on the screen, after its show event.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isOpen())
+                    followModalWindow();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -50,7 +60,19 @@ OnScreenKeyboard* WidgetScreenKeyboard::make() {
 
 void WidgetScreenKeyboard::showWindow() {
     m_window->show();
+    followModalWindow();
     m_window->raise();
+}
+
+void WidgetScreenKeyboard::followModalWindow() {
+    // A modal window (a message box, the printer settings dialog) blocks input to every window
+    // that does not belong to it, the keyboard included. Belonging to the modal window open
+    // now, the keyboard can still type into its fields and press its buttons; when it closes,
+    // the keyboard belongs to no window again.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal && modal != m_window ? modal->windowHandle() : nullptr;
+    if (QWindow* own = m_window->windowHandle())
+        own->setTransientParent(owner);
 }
 
 void WidgetScreenKeyboard::open() {

@@ -28,6 +28,7 @@ public:
 private:
     OnScreenKeyboard* make();
     void showWindow();
+    void followModalWindow();
 
     HomeFolder m_home;
     KeyboardTracker m_tracker;
