@@ -3,14 +3,15 @@
 #include "ui/windows/TouchMessageBox.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 
 int WidgetPromptService::ask(const Prompt& prompt) {
     const QStringList buttons =
@@ -66,7 +67,14 @@ QString WidgetPromptService::chooseItem(const QString& title, const QString& lab
                                         const QStringList& items, const QString& current) {
     bool ok = false;
     const int index = std::max(0, static_cast<int>(items.indexOf(current)));
-    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), title, label,
-                                                 items, index, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(QApplication::activeWindow(), title, label, items, index, false, &ok);
     return ok ? chosen : QString();
+}
+
+std::optional<QString> WidgetPromptService::askSecret(const QString& title, const QString& label) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, label,
+                                               QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
 }
