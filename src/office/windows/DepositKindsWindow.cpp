@@ -101,8 +101,9 @@ void DepositKindsWindow::emptyFields() {
 void DepositKindsWindow::loadList() {
     m_list->clear();
     for (const DepositKind& k : m_settings.kinds()) {
-        auto* item = new QTreeWidgetItem(m_list, {QString::number(k.id), Money::format(k.price),
-                                                  Money::formatNumber(k.tax, 6), k.name});
+        auto* item = new QTreeWidgetItem(
+            m_list, {QString::number(k.id), Money::format(k.price),
+                     k.taxMissing ? QString() : Money::formatNumber(k.tax, 6), k.name});
         item->setData(Nr, Qt::UserRole, k.id);
         item->setTextAlignment(Pfand, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(MwSt, Qt::AlignCenter);

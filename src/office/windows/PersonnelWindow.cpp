@@ -79,8 +79,8 @@ PersonnelWindow::PersonnelWindow(Session& session, const StatusTexts& status, QW
                                  this);
     m_list->setColumnHidden(Key, true);
     m_list->setColumnHidden(Training, true);
-    m_list->setColumnWidth(Name, 250);
-    m_list->setColumnWidth(Login, 250);
+    m_list->setColumnWidth(Name, 180);
+    m_list->setColumnWidth(Login, 150);
     outer->addWidget(m_list, 1);
 
     connect(m_list, &QTreeWidget::itemClicked, this, &PersonnelWindow::operatorClicked);

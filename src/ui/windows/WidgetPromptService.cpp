@@ -73,8 +73,18 @@ QString WidgetPromptService::chooseItem(const QString& title, const QString& lab
 }
 
 std::optional<QString> WidgetPromptService::askSecret(const QString& title, const QString& label) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, label,
-                                               QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    // Big enough to read and hit on a touch screen.
+    QFont font = dialog.font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    dialog.setFont(font);
+    dialog.setMinimumWidth(520);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
