@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Every question and message to the user goes through this service. The program installs the
 // window-based one; tests install a scripted one that answers and records what was asked.
@@ -43,8 +44,15 @@ public:
     // unchanged) when it was cancelled.
     virtual bool choosePrinter(const QString& title, PageSetup& setup) = 0;
     // A choice among items (for example data sources): the chosen item, "" when cancelled.
-    virtual QString chooseItem(const QString& title, const QString& label,
-                               const QStringList& items, const QString& current) = 0;
+    virtual QString chooseItem(const QString& title, const QString& label, const QStringList& items,
+                               const QString& current) = 0;
+    // A secret typed hidden (a new sign-on code): the text, or nullopt when cancelled. A
+    // service with no way to ask cancels.
+    virtual std::optional<QString> askSecret(const QString& title, const QString& label) {
+        Q_UNUSED(title);
+        Q_UNUSED(label);
+        return std::nullopt;
+    }
 
     // Shorthands.
     void inform(const QString& title, const QString& text, Icon icon = Icon::Information) {

@@ -89,6 +89,7 @@ using T = SchemaColumn::Type;
 //  3  indexes of the X report (one operator's unclosed receipts, receipts of a period)
 //  4  the empties stock read from an index of kind and quantity
 //  5  vouchers, voucher sales and the check value in the daily closing (TBL_ZABSCHLAG)
+//  6  the country of a deposit kind's deposit system (TBL_PFAND.Pf_land)
 QList<SchemaTable> businessTables() {
     QList<SchemaColumn> personal = {{u"UserName"_s, T::Text},
                                     {u"Login"_s, T::Text},
@@ -159,6 +160,7 @@ QList<SchemaTable> businessTables() {
              {u"Pf_preis"_s, T::Double},
              {u"Pf_Tax"_s, T::Double},
              {u"Pf_TaxID"_s, T::Integer},
+             {u"Pf_land"_s, T::Text, u"'DE'"_s, 6},
          }},
         {u"TBL_PERSONAL"_s, u"PersonalID"_s, personal},
         {u"TBL_MONITORING"_s,

@@ -4,11 +4,11 @@
 #include "foundation/Database.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
-#include "receipts/RegisterFigures.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/UpdateRunner.h"
 #include "receipts/OperatorStore.h"
+#include "receipts/RegisterFigures.h"
 #include "receipts/TseComponent.h"
 #include "signon/ClockCheck.h"
 #include "signon/SignOn.h"
@@ -91,8 +91,8 @@ OfficeShell::Opening OfficeShell::open(bool lockedByLogin) {
 
     if (s.operatorId != QLatin1String("1") && s.database && s.database->isMainOpen()) {
         const OperatorStore operators(s.database->main());
-        o.settingsMenu = operators.right(s.operatorId, 5) == 1;
-        o.reportsMenu = operators.right(s.operatorId, 20) == 1;
+        o.settingsMenu = operators.right(s.operatorId, OperatorRight::Settings) == 1;
+        o.reportsMenu = operators.right(s.operatorId, OperatorRight::Reports) == 1;
     }
     if (s.settings)
         o.depositEntries =

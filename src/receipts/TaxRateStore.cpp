@@ -42,6 +42,24 @@ QList<TaxRate> TaxRateStore::offeredRates() const {
     return all().mid(0, 5);
 }
 
+QList<TaxRate> TaxRateStore::selectableRates(bool* ok) const {
+    return read(
+        QStringLiteral("WHERE UST_SCHLUESSEL IN (1, 2, 3, 4, 5) ORDER BY UST_SCHLUESSEL, ID"), {},
+        ok);
+}
+
+int TaxRateStore::selectIndex(const QList<TaxRate>& rates, std::optional<double> rate) {
+    int found = 0;
+    if (!rate)
+        return found;
+    // Rates are compared as the list shows them, so 10.7 stored as 10.700000001 still matches.
+    const double wanted = Money::roundHalfEven(*rate, 6);
+    for (int i = 0; i < rates.size(); ++i)
+        if (Money::roundHalfEven(rates.at(i).rate, 6) == wanted)
+            found = i;
+    return found;
+}
+
 QList<double> TaxRateStore::distinctRates() const {
     QList<double> out;
     for (const TaxRate& r : read(QStringLiteral("ORDER BY Tax"), {}, nullptr))

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // A VAT rate of TBL_TAX with its accounting keys.
 struct TaxRate {
@@ -26,6 +27,11 @@ public:
     QList<TaxRate> all(bool* ok = nullptr) const;
     // The first five of all(): the rates the register and the back office offer.
     QList<TaxRate> offeredRates() const;
+    // The rates of keys 1 to 5 in key order: the choice of a deposit kind's rate.
+    QList<TaxRate> selectableRates(bool* ok = nullptr) const;
+    // The entry of rates to select for a stored rate: the last one of that rate, the first
+    // when the rate is missing or matches none (0 also for an empty list).
+    static int selectIndex(const QList<TaxRate>& rates, std::optional<double> rate);
     // The distinct rates in ascending order (the receipt's tax summary).
     QList<double> distinctRates() const;
     // UST_SCHLUESSEL of the first row with that rate; 0 for none.

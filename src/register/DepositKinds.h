@@ -1,20 +1,10 @@
 #pragma once
+#include "receipts/DepositKindStore.h"
+
 #include <QList>
 #include <QSqlDatabase>
-#include <QString>
 
-// One row of TBL_PFAND: a deposit kind with its button on the register.
-struct DepositKind {
-    qint64 id = 0;
-    QString name;
-    double price = 0; // deposit value per piece
-    double tax = 0;   // VAT rate in percent
-    int taxId = 0;    // key of the rate in TBL_TAX
-
-    // Button caption: name, line break, value "#,##0.00;".
-    QString caption() const;
-};
-
+// The register's view of the deposit kinds (read through DepositKindStore).
 namespace DepositKinds {
 // All kinds in button order (ascending ID).
 QList<DepositKind> all(const QSqlDatabase& db);

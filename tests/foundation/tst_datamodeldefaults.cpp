@@ -176,7 +176,7 @@ QList<QPair<QString, QStringList>> documentedTables() {
         {"TBL_ORDERS",
          {"OID", "O_PERSONAL", "O_NR", "O_CASHMODE", "O_KUNDENNR", "O_TEXT", "O_DATUM",
           "O_PARKEN"}},
-        {"TBL_PFAND", {"ID", "Pf_name", "Pf_preis", "Pf_Tax", "Pf_TaxID"}},
+        {"TBL_PFAND", {"ID", "Pf_name", "Pf_preis", "Pf_Tax", "Pf_TaxID", "Pf_land"}},
         {"TBL_MONITORING",
          {"MID", "M_USER", "M_DATUM", "M_MODE", "M_DESCR", "KassenID", "StornoText", "StornoID",
           "StornoPreis", "StornoMenge"}},

@@ -62,7 +62,7 @@ class TstSchemaUpgrade : public QObject {
 private slots:
     void definitionVersions() {
         const SchemaDefinition& d = SchemaDefinition::business();
-        QCOMPARE(d.version(), 5);
+        QCOMPARE(d.version(), 6);
         const SqlDialect sqlite(Engine::SQLite);
         // Version 1 had no voucher validity; the current layout has every column.
         const QStringList v1 = d.createStatements(sqlite, 1);

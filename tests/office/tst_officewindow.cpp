@@ -135,7 +135,9 @@ void TstOfficeWindow::menuAndFirstChild() {
             figures->fontMetrics().horizontalAdvance("Anzahl der verkauften Waren:"));
     QVERIFY(entry(w, "mnuStart")->isEnabled());
     QVERIFY(!entry(w, "mnuKJ")->isEnabled());
-    QVERIFY(!entry(w, "mnuPersonal")->isEnabled());
+    QVERIFY(!entry(w, "mnuHardware")->isEnabled()); // registered by the program only
+    for (const char* name : {"mnuPersonal", "mnuSettSondernzeichen", "mnuPfand"})
+        QVERIFY2(entry(w, name)->isEnabled(), name);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QWidget* child = w.currentChild()->parentWidget(); // its frame in the office

@@ -36,6 +36,11 @@ QString ScriptedPrompt::chooseItem(const QString&, const QString&, const QString
     return itemAnswers.isEmpty() ? QString() : itemAnswers.dequeue();
 }
 
+std::optional<QString> ScriptedPrompt::askSecret(const QString&, const QString& label) {
+    secretLabels << label;
+    return secretAnswers.isEmpty() ? std::nullopt : secretAnswers.dequeue();
+}
+
 QStringList ScriptedPrompt::texts() const {
     QStringList out;
     for (const Prompt& p : asked)

@@ -19,6 +19,8 @@ public:
     // The next of itemAnswers; "" (cancelled) when there is none.
     QString chooseItem(const QString& title, const QString& label, const QStringList& items,
                        const QString& current) override;
+    // The next of secretAnswers (nullopt: cancelled); cancelled when there is none.
+    std::optional<QString> askSecret(const QString& title, const QString& label) override;
 
     QQueue<int> answers;
     // Runs while a prompt is shown, as a person would act with a message on the screen.
@@ -31,6 +33,8 @@ public:
     QList<PageSetup> printDialogs; // the setup each print dialog was opened with
     QQueue<QString> itemAnswers;
     QList<QStringList> itemChoices; // the items each choice offered
+    QQueue<std::optional<QString>> secretAnswers;
+    QStringList secretLabels; // the label of each secret asked for
 
     // All texts asked so far, one per prompt, "title | text".
     QStringList texts() const;

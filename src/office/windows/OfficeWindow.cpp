@@ -1,21 +1,32 @@
 #include "office/windows/OfficeWindow.h"
 
+#include "foundation/Database.h"
+#include "foundation/PromptService.h"
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
+#include "office/StaffAdministration.h"
+#include "office/windows/DepositKindsWindow.h"
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
+#include "office/windows/OfficeFormKit.h"
+#include "office/windows/PersonnelWindow.h"
 #include "office/windows/ProgramSettingsWindow.h"
+#include "office/windows/SpecialCharactersWindow.h"
 #include "office/windows/TakingsOverviewWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_shell(session) {
@@ -35,7 +46,37 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->viewport()->installEventFilter(this);
+
     setCentralWidget(m_area);
+
+    // Above the children, outside the frame they fill: the warning about first-start codes
+    // (hidden while there are none). It cannot be moved or switched off.
+    auto* warnBar = new QToolBar(this);
+    warnBar->setObjectName(QStringLiteral("tbErstcode"));
+    warnBar->setMovable(false);
+    warnBar->setFloatable(false);
+    warnBar->toggleViewAction()->setVisible(false);
+    auto* frame = new QFrame(warnBar);
+    frame->setObjectName(QStringLiteral("frmErstcode"));
+    frame->setStyleSheet(QStringLiteral(
+        "#frmErstcode { background: #fff3cd; border-bottom: 2px solid #b00020; }"
+        " #frmErstcode QLabel { color: #1b2a41; font-size: 12pt; }"));
+    auto* warnRow = new QHBoxLayout(frame);
+    m_firstStartText = new QLabel(frame);
+    m_firstStartText->setObjectName(QStringLiteral("lblErstcode"));
+    m_firstStartText->setWordWrap(true);
+    QPushButton* toStaff =
+        OfficeFormKit::button(QStringLiteral("Personalverwaltung"), "cmdErstcode", frame);
+    m_firstStartButton = toStaff;
+    connect(toStaff, &QPushButton::clicked, this,
+            [this] { openRegistered(OfficeShell::Personnel); });
+    warnRow->addWidget(m_firstStartText, 1);
+    warnRow->addWidget(toStaff);
+    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    warnBar->addWidget(frame);
+    addToolBar(Qt::TopToolBarArea, warnBar);
+    m_firstStart = warnBar;
+    m_firstStart->hide();
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -94,6 +135,15 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
                   [this, status] { return new ProgramSettingsWindow(m_session, status, this); });
     registerChild(OfficeShell::FunctionSettings,
                   [this, status] { return new FunctionSettingsWindow(m_session, status, this); });
+    registerChild(OfficeShell::Deposits,
+                  [this, status] { return new DepositKindsWindow(m_session, status, this); });
+    registerChild(OfficeShell::SpecialCharacters,
+                  [this, status] { return new SpecialCharactersWindow(m_session, status, this); });
+    registerChild(OfficeShell::Personnel, [this, status] {
+        auto* w = new PersonnelWindow(m_session, status, this);
+        connect(w, &PersonnelWindow::staffChanged, this, &OfficeWindow::refreshFirstStartWarning);
+        return w;
+    });
 
     resize(kMinWidth, kMinHeight);
     m_opening = m_shell.open(locked);
@@ -111,6 +161,8 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     }
     applyMenuState();
     openRegistered(OfficeShell::TakingsOverview);
+    refreshFirstStartWarning();
+    QMetaObject::invokeMethod(this, &OfficeWindow::askForNewCode, Qt::QueuedConnection);
 }
 
 OfficeWindow::~OfficeWindow() {
@@ -286,4 +338,63 @@ void OfficeWindow::closeEvent(QCloseEvent* event) {
         emit endProgramRequested();
     else if (!switching)
         emit officeClosed();
+}
+
+void OfficeWindow::refreshFirstStartWarning() {
+    if (m_opening.locked || m_opening.endProgram || !m_session.database ||
+        !m_session.database->isMainOpen()) {
+        m_firstStart->hide();
+        return;
+    }
+    const StaffAdministration staff(m_session);
+    const QList<qint64> ids = staff.operatorsWithFirstStartCode();
+    if (ids.isEmpty()) {
+        m_firstStart->hide();
+        return;
+    }
+    QStringList names;
+    for (qint64 id : ids) {
+        const std::optional<Operator> op = staff.find(id);
+        names << (op && !op->userName.isEmpty()
+                      ? QStringLiteral("%1 (Nr. %2)").arg(op->userName).arg(id)
+                      : QStringLiteral("Nr. %1").arg(id));
+    }
+    // The staff window can be reached only with the right to the settings.
+    const bool canChange = m_opening.settingsMenu;
+    m_firstStartText->setText(
+        QStringLiteral("Achtung: Diese Bediener melden sich noch mit dem allgemein bekannten "
+                       "Code der Erstinstallation an: %1. ")
+            .arg(names.join(QStringLiteral(", "))) +
+        (canChange ? QStringLiteral("Bitte vergeben Sie neue Codes in der Personalverwaltung.")
+                   : QStringLiteral("Bitte lassen Sie vom Administrator neue Codes vergeben.")));
+    m_firstStartText->setAccessibleName(m_firstStartText->text());
+    m_firstStartButton->setVisible(canChange);
+    m_firstStart->show();
+}
+
+void OfficeWindow::askForNewCode() {
+    if (m_opening.locked || m_opening.endProgram || m_closing || !m_session.prompts ||
+        !m_session.database || !m_session.database->isMainOpen())
+        return;
+    StaffAdministration staff(m_session);
+    bool numeric = false;
+    const qint64 id = m_session.operatorId.toLongLong(&numeric);
+    if (!numeric || !staff.operatorsWithFirstStartCode().contains(id))
+        return;
+    const QString title = QStringLiteral("Neuen Code wählen");
+    for (;;) {
+        const std::optional<QString> code = m_session.prompts->askSecret(
+            title, QStringLiteral("Sie haben sich mit dem allgemein bekannten Code der "
+                                  "Erstinstallation angemeldet.\nBitte wählen Sie Ihren neuen "
+                                  "Code:"));
+        if (!code)
+            break;
+        const std::optional<QString> repeat =
+            m_session.prompts->askSecret(title, QStringLiteral("Neuen Code wiederholen:"));
+        if (!repeat)
+            break;
+        if (staff.changeOwnCode(*code, *repeat))
+            break;
+    }
+    refreshFirstStartWarning();
 }

@@ -51,6 +51,14 @@ public:
     // The status bar's first and second panel texts.
     void setStatusTexts(const QString& first, const QString& second);
 
+    // The warning shown while an active operator still signs on with a first-start code
+    // (frmErstcode, with the button to the staff window); looks at the operators again.
+    void refreshFirstStartWarning();
+    QWidget* firstStartWarning() const { return m_firstStart; }
+    // An operator who signed on here with a first-start code is asked for a new one (twice,
+    // typed hidden); cancelling leaves the code and the warning. Runs once the office is shown.
+    void askForNewCode();
+
 signals:
     // "  &Kasse": the office has closed without signing off; show the register.
     void registerRequested();
@@ -78,6 +86,9 @@ private:
     QMdiArea* m_area = nullptr;
     QLabel* m_status1 = nullptr;
     QLabel* m_status2 = nullptr;
+    QWidget* m_firstStart = nullptr;
+    QLabel* m_firstStartText = nullptr;
+    QWidget* m_firstStartButton = nullptr;
     QAction* m_kasse = nullptr;
     QMenu* m_reports = nullptr;
     QMenu* m_settings = nullptr;

@@ -3,14 +3,15 @@
 #include "ui/windows/TouchMessageBox.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 
 int WidgetPromptService::ask(const Prompt& prompt) {
     const QStringList buttons =
@@ -66,7 +67,24 @@ QString WidgetPromptService::chooseItem(const QString& title, const QString& lab
                                         const QStringList& items, const QString& current) {
     bool ok = false;
     const int index = std::max(0, static_cast<int>(items.indexOf(current)));
-    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), title, label,
-                                                 items, index, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(QApplication::activeWindow(), title, label, items, index, false, &ok);
     return ok ? chosen : QString();
+}
+
+std::optional<QString> WidgetPromptService::askSecret(const QString& title, const QString& label) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    // Big enough to read and hit on a touch screen.
+    QFont font = dialog.font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    dialog.setFont(font);
+    dialog.setMinimumWidth(520);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }

@@ -14,4 +14,5 @@ public:
     bool choosePrinter(const QString& title, PageSetup& setup) override;
     QString chooseItem(const QString& title, const QString& label, const QStringList& items,
                        const QString& current) override;
+    std::optional<QString> askSecret(const QString& title, const QString& label) override;
 };
