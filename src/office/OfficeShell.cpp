@@ -4,11 +4,11 @@
 #include "foundation/Database.h"
 #include "foundation/PromptService.h"
 #include "foundation/ProtocolLog.h"
-#include "receipts/RegisterFigures.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/UpdateRunner.h"
 #include "receipts/OperatorStore.h"
+#include "receipts/RegisterFigures.h"
 #include "receipts/TseComponent.h"
 #include "signon/ClockCheck.h"
 #include "signon/SignOn.h"
@@ -26,6 +26,7 @@ bool OfficeShell::isKnownChild(int code) {
     case Information:
     case Deposits:
     case EmptiesReturns:
+    case SupplierImport:
         return true;
     default:
         return false;
