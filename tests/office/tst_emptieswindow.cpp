@@ -1,11 +1,15 @@
+#include "PdfText.h"
 #include "TestHome.h"
 #include "foundation/Sql.h"
+#include "office/windows/EmptiesDeliveryNote.h"
 #include "office/windows/EmptiesReturnWindow.h"
 #include "receipts/SupplierStore.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -48,6 +52,8 @@ private slots:
     void newReturnAndHistory();
     void quantityField_data();
     void quantityField();
+    void deliveryNoteOnPaper_data();
+    void deliveryNoteOnPaper();
 };
 
 void TstEmptiesWindow::newReturnAndHistory() {
@@ -189,6 +195,65 @@ void TstEmptiesWindow::quantityField() {
     w.takeOver();
     QCOMPARE(w.findChild<QTreeWidget*>("lvLeergutTemp")->topLevelItemCount(), taken ? 1 : 0);
     QCOMPARE(quantity->styleSheet().contains(EmptiesReturnWindow::invalidColour().name()), !taken);
+}
+
+void TstEmptiesWindow::deliveryNoteOnPaper_data() {
+    QTest::addColumn<bool>("withSupplier");
+    QTest::newRow("to a supplier") << true;
+    QTest::newRow("no supplier chosen") << false;
+}
+
+// The note of a booked return, read back from the PDF: sender block, supplier block (or lines
+// to fill in), the rows, "Gesamt: " and the signature line.
+void TstEmptiesWindow::deliveryNoteOnPaper() {
+    QFETCH(bool, withSupplier);
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    SettingsStore& settings = *t.settings;
+    settings.writeConfigValue("ORDER", "Firma", "Getränke Jo");
+    settings.writeConfigValue("ORDER", "Strasse", "Hauptstr. 1");
+    settings.writeConfigValue("ORDER", "PLZ", "12345");
+    settings.writeConfigValue("ORDER", "Ort", "Musterstadt");
+    QVERIFY(intake(t.db->main(), 4, QStringLiteral("Kasten 1,50"), 1.50, 30));
+    qint64 supplierId = 0;
+    if (withSupplier) {
+        Supplier s;
+        s.set(Supplier::Firma, QStringLiteral("Brauerei O'Neill"));
+        s.set(Supplier::Strasse, QStringLiteral("Hafenweg 2"));
+        s.set(Supplier::Plz, QStringLiteral("20095"));
+        s.set(Supplier::Ort, QStringLiteral("Hamburg"));
+        s.set(Supplier::KundenNr, QStringLiteral("K-77"));
+        s.set(Supplier::Steuernummer, QStringLiteral("1"));
+        supplierId = SupplierStore(t.session).add(s);
+    }
+    EmptiesReturns returns(t.session);
+    QVERIFY(returns.addPending(4, 12));
+    const EmptiesReturns::Booking b = returns.book(supplierId);
+    QCOMPARE(int(b.outcome), int(EmptiesReturns::Outcome::Booked));
+
+    const QString pdf = t.path(QStringLiteral("note.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY(PrintEmptiesDeliveryNote(t.session, printer, QStringLiteral("Leergutabgabe"),
+                                     supplierId, b.head.number,
+                                     EmptiesReturns::noteRows(b.rows, QStringLiteral("EURO"))));
+    PdfText::keep(pdf);
+    const QString text = PdfText::text(pdf);
+    for (const char* expected :
+         {"Getränke Jo", "Hauptstr. 1", "12345 Musterstadt", "Leergutabgabe Nr.: 1", "Kasten 1,50",
+          "Gesamt:", "18,00 EURO", "Ort/Datum: ____", "Unterschrift: ____"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(text.contains(QRegularExpression("Leergut\\s+Preis pro St\\.\\s+Menge")));
+    QVERIFY(text.contains(QRegularExpression("Kasten 1,50\\s+1,50\\s+12")));
+    if (withSupplier) {
+        QVERIFY(text.contains(QStringLiteral("Brauerei O'Neill")));
+        QVERIFY(text.contains(QStringLiteral("20095 Hamburg")));
+        QVERIFY(text.contains(QStringLiteral("Kundennummer: K-77")));
+    } else {
+        QVERIFY(text.contains(
+            QRegularExpression("^[ \\t]*_{24}[ \\t]*$", QRegularExpression::MultilineOption)));
+    }
 }
 
 QTEST_MAIN(TstEmptiesWindow)

@@ -5,6 +5,8 @@
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
+#include "office/windows/EmptiesDeliveryNote.h"
+#include "printing/windows/SelectPagePrinter.h"
 #include "receipts/SupplierStore.h"
 #include "ui/Twips.h"
 #include "ui/WindowsColour.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -457,7 +460,22 @@ void EmptiesReturnWindow::reprint() {
 
 void EmptiesReturnWindow::printNote(qint64 supplierId, qint64 number, const ReportRows& rows) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_notePrinter)
+    bool printed = true;
+    if (m_notePrinter) {
         m_notePrinter(kTitle, supplierId, number, rows);
+    } else {
+        // The delivery note goes to the current page printer without a dialog.
+        QPrinter printer(QPrinter::HighResolution);
+        UseCurrentPagePrinter(m_session, printer);
+        printed = PrintEmptiesDeliveryNote(m_session, printer, kTitle, supplierId, number, rows);
+    }
     QApplication::restoreOverrideCursor();
+    if (!printed && m_session.prompts)
+        m_session.prompts->inform(
+            kTitle,
+            QStringLiteral("Der Lieferschein der Leergutabgabe Nr. %1 konnte nicht gedruckt "
+                           "werden. Die Abgabe ist gebucht; unter \"Leergut - Historie\" kann "
+                           "er erneut gedruckt werden.")
+                .arg(number),
+            PromptService::Icon::Warning);
 }

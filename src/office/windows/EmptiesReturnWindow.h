@@ -27,8 +27,8 @@ public:
 
     EmptiesReturnWindow(Session& session, StatusTexts status, QWidget* parent = nullptr);
 
-    // Tests and the office hand in the page printer's delivery note; without one the note goes
-    // to the page printer through printDeliveryNote().
+    // Tests hand in their own way of printing the note; without one it goes to the current
+    // page printer (PrintEmptiesDeliveryNote).
     void setNotePrinter(NotePrinter printer) { m_notePrinter = std::move(printer); }
 
     // The light red of a quantity that cannot be taken (8421631).
