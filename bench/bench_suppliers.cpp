@@ -182,6 +182,22 @@ int main(int argc, char** argv) {
     };
     import();
     floor();
+    {
+        // Where an import's time goes, once.
+        QElapsedTimer step;
+        step.start();
+        SupplierFile::Table table;
+        QString error;
+        SupplierFile::read(path, &table, &error);
+        const qint64 readMs = step.restart();
+        const QList<Supplier> assigned = SupplierImport(table).assigned();
+        const qint64 assignMs = step.restart();
+        clear(db);
+        step.restart();
+        SupplierStore(session).addAll(assigned, {}, &error);
+        out << "one import: read " << readMs << " ms, assign " << assignMs << " ms, store "
+            << step.elapsed() << " ms" << Qt::endl;
+    }
     QList<double> importMs, floorMs;
     BenchSupport::timeAlternating(reps, import, floor, &importMs, &floorMs);
     out << "engine " << engine << ", median of " << reps << " runs, each next to its floor"

@@ -63,30 +63,38 @@ QList<QStringList> SupplierFile::parseText(const QString& text) {
     bool quoted = false;    // inside a quoted field
     bool fieldStart = true; // nothing of the field read yet
     bool lineHasData = false;
-    auto endField = [&] {
+    qsizetype plainFrom = -1; // start of the unquoted run being read, -1 for none
+    const qsizetype n = text.size();
+    auto takePlain = [&](qsizetype end) {
+        if (plainFrom >= 0)
+            field += QStringView(text).mid(plainFrom, end - plainFrom);
+        plainFrom = -1;
+    };
+    auto endField = [&](qsizetype end) {
+        takePlain(end);
         record << field;
         field.clear();
         fieldStart = true;
     };
-    auto endRecord = [&] {
-        endField();
+    auto endRecord = [&](qsizetype end) {
+        endField(end);
         records << record;
         record.clear();
         lineHasData = false;
     };
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (quoted) {
             if (c == u'"') {
+                takePlain(i);
                 if (i + 1 < n && text.at(i + 1) == u'"') {
                     field += u'"';
                     ++i;
                 } else {
                     quoted = false;
                 }
-            } else {
-                field += c;
+            } else if (plainFrom < 0) {
+                plainFrom = i;
             }
             continue;
         }
@@ -95,21 +103,22 @@ QList<QStringList> SupplierFile::parseText(const QString& text) {
             fieldStart = false;
             lineHasData = true;
         } else if (c == u';') {
-            endField();
+            endField(i);
             lineHasData = true;
         } else if (c == u'\r' || c == u'\n') {
+            endRecord(i);
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
-            endRecord();
         } else {
-            field += c;
+            if (plainFrom < 0)
+                plainFrom = i;
             fieldStart = false;
             lineHasData = true;
         }
     }
     // The last line counts when it holds anything; a file ending in a line break has none.
     if (lineHasData || quoted)
-        endRecord();
+        endRecord(n);
     return records;
 }
 

@@ -47,6 +47,8 @@ QTreeWidget* makeList(const char* name, const QString& accessibleName, const QLi
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows a finger can hit.
+    list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 8px 2px; }"));
     list->setColumnCount(int(columns.size()));
     QStringList headings;
     for (const Column& c : columns)
@@ -86,6 +88,9 @@ QColor EmptiesReturnWindow::invalidColour() {
 
 EmptiesReturnWindow::EmptiesReturnWindow(Session& session, StatusTexts status, QWidget* parent)
     : QWidget(parent), m_session(session), m_returns(session), m_status(std::move(status)) {
+    // Buttons and the quantity field sized for a finger.
+    setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 14px; }"
+                                 " QLineEdit { min-height: 36px; }"));
     setObjectName(QStringLiteral("of_frmLeergut"));
     setWindowTitle(kTitle);
     setAccessibleName(kTitle);

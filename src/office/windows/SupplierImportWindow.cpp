@@ -39,6 +39,10 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
     setAccessibleName(windowTitle());
     setAutoFillBackground(true);
     TouchStyle::apply(this);
+    // Buttons, choosers and list rows sized for a finger.
+    setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 14px; }"
+                                 " QComboBox { min-height: 32px; }"
+                                 " QTreeView::item { padding: 6px 2px; }"));
 
     SupplierFile::Table table;
     QString error;

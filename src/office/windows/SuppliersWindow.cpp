@@ -63,6 +63,10 @@ SuppliersWindow::SuppliersWindow(Session& session, StatusTexts status, OpenImpor
     setAccessibleName(QStringLiteral("Lieferanten"));
     setAutoFillBackground(true);
     TouchStyle::apply(this);
+    // Buttons, fields and list rows sized for a finger.
+    setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 14px; }"
+                                 " QLineEdit { min-height: 30px; }"
+                                 " QTreeView::item { padding: 8px 2px; }"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
