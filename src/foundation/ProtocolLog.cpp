@@ -7,6 +7,8 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
 
+#include <QSqlQuery>
+
 ProtocolLog::ProtocolLog(Database& db, SettingsStore& settings, const Clock& clock)
     : m_db(db), m_settings(settings), m_clock(clock) {}
 
@@ -36,4 +38,24 @@ void ProtocolLog::write(const QString& action) {
                    {{QStringLiteral("Datum"), datum},
                     {QStringLiteral("Aktion"), action},
                     {QStringLiteral("Checkprotocol"), checkValue(datum, action, key())}});
+}
+
+void ProtocolLog::writeAll(const QStringList& actions) {
+    QSqlDatabase db = m_db.protocol();
+    if (!db.isOpen() || actions.isEmpty())
+        return;
+    const QString datum = DateFormats::display(m_clock.now());
+    const bool inTransaction = db.transaction();
+    QSqlQuery q(db);
+    if (q.prepare(QStringLiteral(
+            "INSERT INTO TBL_AUSWERTUNG (Datum, Aktion, Checkprotocol) VALUES (?, ?, ?)"))) {
+        for (const QString& action : actions) {
+            q.addBindValue(datum);
+            q.addBindValue(action);
+            q.addBindValue(checkValue(datum, action, key()));
+            q.exec();
+        }
+    }
+    if (inTransaction && !db.commit())
+        db.rollback();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Database;
 class SettingsStore;
@@ -11,6 +12,9 @@ class ProtocolLog {
 public:
     ProtocolLog(Database& db, SettingsStore& settings, const Clock& clock);
     void write(const QString& action);
+    // Many entries at once (an import of many rows), in one transaction of the protocol
+    // database, so a long list does not wait for the disk once per entry.
+    void writeAll(const QStringList& actions);
     // The check value of an entry: ddmmyyyyhhnnss as a number plus the length of the action,
     // written in decimal and enciphered with the protocol key.
     static QString checkValue(const QString& datum, const QString& action, int key);

@@ -5,9 +5,9 @@
 using namespace Qt::StringLiterals;
 
 SchemaDefinition::SchemaDefinition(QList<SchemaTable> tables, QList<SchemaIndex> indexes,
-                                   QString versionSetting)
+                                   QString versionSetting, QList<SchemaRoutine> routines)
     : m_tables(std::move(tables)), m_indexes(std::move(indexes)),
-      m_versionSetting(std::move(versionSetting)) {
+      m_versionSetting(std::move(versionSetting)), m_routines(std::move(routines)) {
     for (SchemaTable& t : m_tables) {
         m_version = std::max(m_version, t.since);
         // A column is never older than its table.
@@ -18,6 +18,8 @@ SchemaDefinition::SchemaDefinition(QList<SchemaTable> tables, QList<SchemaIndex>
     }
     for (const SchemaIndex& i : m_indexes)
         m_version = std::max({m_version, i.since, i.droppedIn});
+    for (const SchemaRoutine& r : m_routines)
+        m_version = std::max(m_version, r.since);
 }
 
 QString SchemaDefinition::columnSql(const SchemaColumn& column) {
@@ -77,6 +79,9 @@ QStringList SchemaDefinition::createStatements(const SqlDialect& dialect, int ve
     for (const SchemaIndex& i : m_indexes)
         if (i.since <= version && (i.droppedIn == 0 || i.droppedIn > version))
             out << createIndexSql(i);
+    for (const SchemaRoutine& r : m_routines)
+        if (r.since <= version)
+            out << r.statements(dialect);
     return out;
 }
 
@@ -90,6 +95,9 @@ using T = SchemaColumn::Type;
 //  4  the empties stock read from an index of kind and quantity
 //  5  vouchers, voucher sales and the check value in the daily closing (TBL_ZABSCHLAG)
 //  6  the country of a deposit kind's deposit system (TBL_PFAND.Pf_land)
+//  7  the empties stock kept as a balance per deposit kind (tbl_leergut_bestand), maintained
+//     by the database's own triggers on the ledger, so its read does not grow with the years
+//     of ledger rows.
 QList<SchemaTable> businessTables() {
     QList<SchemaColumn> personal = {{u"UserName"_s, T::Text},
                                     {u"Login"_s, T::Text},
@@ -441,6 +449,15 @@ QList<SchemaTable> businessTables() {
              {u"AGENTUR_STNR"_s, T::Text},
              {u"AGENTUR_USTID"_s, T::Text},
          }},
+        // The empties stock per deposit kind: the sum of Lg_menge of its ledger rows, kept by
+        // the triggers of businessRoutines() (one row per kind that has ledger rows).
+        {u"tbl_leergut_bestand"_s,
+         {},
+         {
+             {u"Pf_ID"_s, T::Long},
+             {u"Bestand"_s, T::Double, u"0"_s},
+         },
+         7},
         // Fiscal journal tables: kept so statements that address them run; nothing writes rows.
         {u"Bonkopf"_s,
          {},
@@ -487,11 +504,69 @@ QList<SchemaIndex> businessIndexes() {
         {u"ix_leergut_pf_menge"_s, u"tbl_leergut"_s, {u"Pf_ID"_s, u"Lg_menge"_s}, 4},
     };
 }
+
+// Every change of tbl_leergut moves the balance of its kind, whichever program writes the row;
+// rows without a kind belong to no stock. The balance is then computed once from the ledger
+// (the trigger creation locks the ledger against writers first, so no row is missed or counted
+// twice while a database is upgraded).
+QList<SchemaRoutine> businessRoutines() {
+    const QString unique = u"CREATE UNIQUE INDEX IF NOT EXISTS ix_leergut_bestand_pf ON "
+                           "tbl_leergut_bestand (Pf_ID)"_s;
+    const QStringList fill = {
+        u"DELETE FROM tbl_leergut_bestand"_s,
+        u"INSERT INTO tbl_leergut_bestand (Pf_ID, Bestand) SELECT Pf_ID, Sum(Lg_menge) FROM "
+        "tbl_leergut WHERE Pf_ID IS NOT NULL AND Lg_menge IS NOT NULL GROUP BY Pf_ID"_s,
+    };
+    const QString add = u"INSERT OR IGNORE INTO tbl_leergut_bestand (Pf_ID, Bestand) VALUES "
+                        "(NEW.Pf_ID, 0); UPDATE tbl_leergut_bestand SET Bestand = Bestand + "
+                        "NEW.Lg_menge WHERE Pf_ID = NEW.Pf_ID;"_s;
+    const QString take = u"UPDATE tbl_leergut_bestand SET Bestand = Bestand - OLD.Lg_menge "
+                         "WHERE Pf_ID = OLD.Pf_ID;"_s;
+    const QStringList sqlite =
+        QStringList{unique} +
+        QStringList{
+            u"CREATE TRIGGER IF NOT EXISTS trg_leergut_bestand_ins AFTER INSERT ON tbl_leergut "
+            "WHEN NEW.Pf_ID IS NOT NULL AND NEW.Lg_menge IS NOT NULL BEGIN "_s +
+                add + u" END"_s,
+            u"CREATE TRIGGER IF NOT EXISTS trg_leergut_bestand_del AFTER DELETE ON tbl_leergut "
+            "WHEN OLD.Pf_ID IS NOT NULL AND OLD.Lg_menge IS NOT NULL BEGIN "_s +
+                take + u" END"_s,
+            // An update is the old row taken out and the new one put in.
+            u"CREATE TRIGGER IF NOT EXISTS trg_leergut_bestand_upd_old AFTER UPDATE ON tbl_leergut "
+            "WHEN OLD.Pf_ID IS NOT NULL AND OLD.Lg_menge IS NOT NULL BEGIN "_s +
+                take + u" END"_s,
+            u"CREATE TRIGGER IF NOT EXISTS trg_leergut_bestand_upd_new AFTER UPDATE ON tbl_leergut "
+            "WHEN NEW.Pf_ID IS NOT NULL AND NEW.Lg_menge IS NOT NULL BEGIN "_s +
+                add + u" END"_s,
+        } +
+        fill;
+    const QStringList postgresql =
+        QStringList{unique} +
+        QStringList{
+            u"CREATE OR REPLACE FUNCTION leergut_bestand_buchen() RETURNS trigger "
+            // The tables the function names are those of the schema it was made in, whatever
+            // search path the writing connection has.
+            "LANGUAGE plpgsql SET search_path FROM CURRENT AS $body$ BEGIN "
+            "IF TG_OP <> 'INSERT' AND OLD.Pf_ID IS NOT NULL AND OLD.Lg_menge IS NOT NULL THEN "
+            "UPDATE tbl_leergut_bestand SET Bestand = Bestand - OLD.Lg_menge "
+            "WHERE Pf_ID = OLD.Pf_ID; END IF; "
+            "IF TG_OP <> 'DELETE' AND NEW.Pf_ID IS NOT NULL AND NEW.Lg_menge IS NOT NULL THEN "
+            "INSERT INTO tbl_leergut_bestand (Pf_ID, Bestand) VALUES (NEW.Pf_ID, NEW.Lg_menge) "
+            "ON CONFLICT (Pf_ID) DO UPDATE SET Bestand = tbl_leergut_bestand.Bestand + "
+            "EXCLUDED.Bestand; END IF; "
+            "RETURN NULL; END $body$"_s,
+            u"DROP TRIGGER IF EXISTS trg_leergut_bestand ON tbl_leergut"_s,
+            u"CREATE TRIGGER trg_leergut_bestand AFTER INSERT OR UPDATE OR DELETE ON tbl_leergut "
+            "FOR EACH ROW EXECUTE FUNCTION leergut_bestand_buchen()"_s,
+        } +
+        fill;
+    return {{u"leergut_bestand"_s, 7, sqlite, postgresql}};
+}
 } // namespace
 
 const SchemaDefinition& SchemaDefinition::business() {
     static const SchemaDefinition definition(businessTables(), businessIndexes(),
-                                             u"SchemaVersion"_s);
+                                             u"SchemaVersion"_s, businessRoutines());
     return definition;
 }
 

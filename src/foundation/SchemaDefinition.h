@@ -45,12 +45,30 @@ struct SchemaIndex {
     int droppedIn = 0; // the version that replaced it; 0 while it is current
 };
 
+// What the database itself does beyond storing rows (triggers, the functions they call) and
+// the statements that set up its data when it comes: one list per engine, run in order after
+// the tables and indexes of its version. The statements must be safe to run again (IF NOT
+// EXISTS, OR REPLACE, a balance computed anew).
+struct SchemaRoutine {
+    SchemaRoutine(QString name_, int since_, QStringList sqlite_, QStringList postgresql_)
+        : name(std::move(name_)), since(since_), sqlite(std::move(sqlite_)),
+          postgresql(std::move(postgresql_)) {}
+    QString name;
+    int since = 1;
+    QStringList sqlite;
+    QStringList postgresql;
+
+    const QStringList& statements(const SqlDialect& dialect) const {
+        return dialect.isSqlite() ? sqlite : postgresql;
+    }
+};
+
 class SchemaDefinition {
 public:
     // versionSetting: the TBL_CONFIG setting that stores the version ("" when the database
     // keeps no version, as the protocol database).
     SchemaDefinition(QList<SchemaTable> tables, QList<SchemaIndex> indexes,
-                     QString versionSetting = QString());
+                     QString versionSetting = QString(), QList<SchemaRoutine> routines = {});
 
     // The business database and the protocol database of the till.
     static const SchemaDefinition& business();
@@ -58,6 +76,7 @@ public:
 
     const QList<SchemaTable>& tables() const { return m_tables; }
     const QList<SchemaIndex>& indexes() const { return m_indexes; }
+    const QList<SchemaRoutine>& routines() const { return m_routines; }
     QString versionSetting() const { return m_versionSetting; }
     // The newest version anything in the definition carries.
     int version() const { return m_version; }
@@ -72,12 +91,13 @@ public:
     static QString addColumnSql(const SchemaTable& table, const SchemaColumn& column);
 
     // Everything of a database as it was at version (the current one by default): its tables,
-    // then its indexes. Tests make databases of older versions with it.
+    // its indexes, then its routines. Tests make databases of older versions with it.
     QStringList createStatements(const SqlDialect& dialect, int version = -1) const;
 
 private:
     QList<SchemaTable> m_tables;
     QList<SchemaIndex> m_indexes;
     QString m_versionSetting;
+    QList<SchemaRoutine> m_routines;
     int m_version = 1;
 };

@@ -85,6 +85,11 @@ bool SchemaUpgrade::runStep(int version, QString* error) {
             !exec(SchemaDefinition::createIndexSql(i), error))
             return false;
     }
+    for (const SchemaRoutine& r : m_definition.routines())
+        if (r.since == version)
+            for (const QString& statement : r.statements(m_dialect))
+                if (!exec(statement, error))
+                    return false;
     return true;
 }
 

@@ -11,7 +11,9 @@
 // rolls everything back, so the database keeps its old layout and its old stored version.
 //
 // Step v creates the tables that came with v, adds the columns of v that a table lacks (with
-// their defaults, so existing rows get them) and makes or drops the indexes of v. Databases
+// their defaults, so existing rows get them), makes or drops the indexes of v and runs the
+// routines of v (triggers and the data they keep). A version that brought nothing (numbers
+// need not follow one another) is an empty step. Databases
 // written before versions were stored carry none: their version is read from the tables,
 // columns and indexes they have.
 class SchemaUpgrade {

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/HomeFolder.h"
+#include "foundation/PromptService.h"
 
 #include <QString>
 
@@ -8,7 +9,6 @@
 class SettingsStore;
 class Database;
 class Clock;
-class PromptService;
 class ProtocolLog;
 class TseComponent;
 class SignOnLockout;
@@ -40,4 +40,7 @@ struct Session {
     int zNumber = 1;              // number of daily closings + 1
     bool singleOperator = false;  // "Operationstatus" = 1
     bool officeLocked = false;    // clock behind stored receipts: no sales
+    // The current page printer: the system's default ("") until the cash journal's print
+    // dialog chooses another one, which then stays for the rest of the run.
+    PromptService::PageSetup pagePrinter;
 };

@@ -26,6 +26,7 @@ bool OfficeShell::isKnownChild(int code) {
     case Information:
     case Deposits:
     case EmptiesReturns:
+    case SupplierImport:
         return true;
     default:
         return false;

@@ -24,6 +24,7 @@ public:
         Information = 45,
         Deposits = 46,
         EmptiesReturns = 47,
+        SupplierImport = 49,
     };
     static bool isKnownChild(int code);
 

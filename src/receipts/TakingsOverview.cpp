@@ -59,19 +59,18 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
 }
 
 QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db) {
+    // The balance per kind is kept by the database's triggers on tbl_leergut: one row read per
+    // kind, however many years of ledger rows there are.
     QList<StockRow> rows;
     bool ok = false;
-    QSqlQuery q = Sql::exec(
-        db, QStringLiteral("SELECT ID, Pf_name, Pf_preis FROM tbl_pfand ORDER BY ID"), {}, &ok);
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("SELECT p.ID, p.Pf_name, p.Pf_preis, b.Bestand"
+                                           " FROM tbl_pfand p LEFT JOIN tbl_leergut_bestand b"
+                                           " ON b.Pf_ID = p.ID ORDER BY p.ID"),
+                            {}, &ok);
     while (ok && q.next())
-        rows.append(
-            StockRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), 0});
-    for (StockRow& row : rows)
-        row.stock = Sql::scalar(db,
-                                QStringLiteral("SELECT Sum(Lg_menge) FROM tbl_leergut"
-                                               " WHERE Pf_ID = ?"),
-                                {row.id}, 0.0)
-                        .toDouble();
+        rows.append(StockRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
+                             q.value(3).isNull() ? 0 : q.value(3).toDouble()});
     return rows;
 }
 

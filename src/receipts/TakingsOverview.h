@@ -42,7 +42,8 @@ public:
                                    const QDateTime& end);
     // The overview for the open period up to now, with the empties stock.
     static TakingsOverview forNow(const Session& session);
-    // The empties stock: every deposit kind in ID order with the sum of its ledger rows.
+    // The empties stock: every deposit kind in ID order with the sum of its ledger rows, read
+    // from the balance the database keeps (tbl_leergut_bestand).
     static QList<StockRow> stock(const QSqlDatabase& db);
 
     // "05.03.2024  14:07:31, Dienstag, 10.KW" (week of the year as the German calendar week).

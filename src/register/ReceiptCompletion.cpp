@@ -6,11 +6,11 @@
 #include "foundation/Money.h"
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
+#include "printing/ReceiptLoader.h"
 #include "printing/ReceiptPrinter.h"
-#include "receipts/ReceiptBooking.h"
 #include "receipts/LineListLoader.h"
+#include "receipts/ReceiptBooking.h"
 #include "register/ReceiptInProgress.h"
-#include "register/ReceiptLoader.h"
 #include "register/VoucherCode.h"
 
 const QString ReceiptCompletion::kNotBookedText =

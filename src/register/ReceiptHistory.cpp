@@ -8,10 +8,10 @@
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "printing/PrinterSlot.h"
+#include "printing/ReceiptLoader.h"
 #include "printing/ReceiptPrinter.h"
 #include "receipts/CustomerStore.h"
 #include "receipts/OperatorStore.h"
-#include "register/ReceiptLoader.h"
 #include "register/VoucherCode.h"
 
 const QString ReceiptHistory::kEmptyBoxesText =

@@ -53,6 +53,9 @@ bool makeBusinessDatabase(QSqlDatabase& db, int version, bool storeVersion) {
                         {{u"GSID"_s, 7}, {u"GS_CODE"_s, u"2900001234567"_s}, {u"GS_PRICE"_s, 2.5}});
     ok = ok && Sql::insertRow(db, u"TBL_ZABSCHLAG"_s, {{u"Nr"_s, 1}, {u"Kassenbestand"_s, 12.5}});
     ok = ok && Sql::insertRow(db, u"TBL_PERSONAL"_s, {{u"UserName"_s, u"Alt"_s}});
+    // Years of empties ledger: the stock balance of the upgrade starts from their sum.
+    for (double menge : {6.0, 4.0, -3.0})
+        ok = ok && Sql::insertRow(db, u"tbl_leergut"_s, {{u"Pf_ID"_s, 2}, {u"Lg_menge"_s, menge}});
     return ok;
 }
 } // namespace
@@ -62,7 +65,7 @@ class TstSchemaUpgrade : public QObject {
 private slots:
     void definitionVersions() {
         const SchemaDefinition& d = SchemaDefinition::business();
-        QCOMPARE(d.version(), 6);
+        QCOMPARE(d.version(), 7);
         const SqlDialect sqlite(Engine::SQLite);
         // Version 1 had no voucher validity; the current layout has every column.
         const QStringList v1 = d.createStatements(sqlite, 1);
@@ -104,8 +107,13 @@ private slots:
         for (const QString& e : TestHome::engines())
             for (int v = 1; v < SchemaDefinition::business().version(); ++v)
                 for (bool s : {false, true})
-                    QTest::addRow("%s v%d %s", qPrintable(e), v, s ? "stored" : "read")
-                        << e << v << s;
+                    // A version number that brought nothing has no database of its own.
+                    if (SchemaDefinition::business().createStatements(SqlDialect(Engine::SQLite),
+                                                                      v) !=
+                        SchemaDefinition::business().createStatements(SqlDialect(Engine::SQLite),
+                                                                      v - 1))
+                        QTest::addRow("%s v%d %s", qPrintable(e), v, s ? "stored" : "read")
+                            << e << v << s;
     }
     void olderDatabaseUpgrades() {
         QFETCH(QString, engine);
@@ -116,7 +124,10 @@ private slots:
         QSqlDatabase db = t.db->main();
         QVERIFY(makeBusinessDatabase(db, version, storeVersion));
         const SchemaDefinition& d = SchemaDefinition::business();
-        QCOMPARE(SchemaUpgrade(db, d).detectVersion(), version);
+        // The version read may be a later number that brought nothing: the same layout.
+        const SqlDialect sqlite(Engine::SQLite);
+        QCOMPARE(d.createStatements(sqlite, SchemaUpgrade(db, d).detectVersion()),
+                 d.createStatements(sqlite, version));
 
         QVERIFY2(t.db->reopenMain(false), qPrintable(t.db->lastError()));
         db = t.db->main();
@@ -148,6 +159,14 @@ private slots:
             Sql::scalar(db, u"SELECT Kassenbestand FROM TBL_ZABSCHLAG WHERE Nr = 1"_s).toDouble(),
             12.5);
         QCOMPARE(Sql::scalar(db, u"SELECT Count(*) FROM TBL_PERSONAL"_s).toInt(), 1);
+        QCOMPARE(Sql::scalar(db, u"SELECT Bestand FROM tbl_leergut_bestand WHERE Pf_ID = 2"_s)
+                     .toDouble(),
+                 7.0);
+        // From now on the database keeps the balance itself.
+        QVERIFY(Sql::insertRow(db, u"tbl_leergut"_s, {{u"Pf_ID"_s, 2}, {u"Lg_menge"_s, -7}}));
+        QCOMPARE(Sql::scalar(db, u"SELECT Bestand FROM tbl_leergut_bestand WHERE Pf_ID = 2"_s)
+                     .toDouble(),
+                 0.0);
         // The new columns are written like any other.
         bool ok = false;
         Sql::exec(db, u"UPDATE TBL_ZABSCHLAG SET TotalSumGS = ? WHERE Nr = 1"_s, {4.5}, &ok);

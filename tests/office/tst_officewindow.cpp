@@ -5,6 +5,8 @@
 #include "foundation/DateFormats.h"
 #include "foundation/Sql.h"
 #include "office/windows/OfficeWindow.h"
+#include "office/windows/SupplierImportWindow.h"
+#include "office/windows/SuppliersWindow.h"
 #include "office/windows/TakingsOverviewWindow.h"
 #include "receipts/TseComponent.h"
 
@@ -63,6 +65,7 @@ private slots:
     void clock();
     void minimumSize();
     void suppliersStayLoaded();
+    void supplierImportOverSuppliers();
     void kasseWithoutSignOff();
     void closeSignsOff();
     void reconnect_data();
@@ -194,7 +197,8 @@ void TstOfficeWindow::visiblePfand() {
     w.registerChild(47, [] { return new QWidget; });
     QCOMPARE(entry(w, "mnuPfand")->isEnabled(), enabled);
     QCOMPARE(entry(w, "mnuLeergut")->isEnabled(), enabled);
-    QVERIFY(entry(w, "mnuLieferanten")->isEnabled() == false);
+    // The suppliers do not depend on the setting.
+    QVERIFY(entry(w, "mnuLieferanten")->isEnabled());
 }
 
 void TstOfficeWindow::clock_data() {
@@ -258,6 +262,29 @@ void TstOfficeWindow::suppliersStayLoaded() {
     QCOMPARE(w.currentChildCode(), 40);
     QVERIFY(w.openRegistered(14));
     QCOMPARE(w.loadedChildren(), (QList<int>{5, 14}));
+}
+
+// "importieren" of the suppliers window opens the import window (code 49) over it; "zum
+// Lieferanten" closes the import and brings the suppliers window back.
+void TstOfficeWindow::supplierImportOverSuppliers() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    QVERIFY(w.openRegistered(5));
+    auto* suppliers = qobject_cast<SuppliersWindow*>(w.currentChild());
+    QVERIFY(suppliers);
+    t.prompts.fileAnswers.enqueue(qEnvironmentVariable("LEERGUT_SOURCE_DIR") +
+                                  QStringLiteral("/tests/office/fixtures/quoted.csv"));
+    suppliers->importList();
+    QCOMPARE(w.currentChildCode(), 49);
+    QCOMPARE(w.loadedChildren(), (QList<int>{5, 49}));
+    auto* import = qobject_cast<SupplierImportWindow*>(w.currentChild());
+    QVERIFY(import);
+    import->back();
+    QTRY_COMPARE(w.currentChildCode(), 5);
+    QTRY_COMPARE(w.loadedChildren(), QList<int>{5});
+    QCOMPARE(w.currentChild(), suppliers);
 }
 
 void TstOfficeWindow::kasseWithoutSignOff() {

@@ -167,6 +167,15 @@ QString checkDatabase(const TestHome& t, const QString& engine, int* heads) {
         ledger[lg.value(0).toString()] += lg.value(1).toDouble();
     if (ledger != lgLines)
         return QStringLiteral("empties ledger differs from the booked LG quantities");
+    // The stock balance the database keeps moved with every ledger row, also for a register
+    // killed in the middle of a booking.
+    QHash<QString, double> balance;
+    QSqlQuery b = Sql::exec(db, QStringLiteral("SELECT Pf_ID, Bestand FROM tbl_leergut_bestand"));
+    while (b.next())
+        if (b.value(1).toDouble() != 0 || ledger.contains(b.value(0).toString()))
+            balance[b.value(0).toString()] = b.value(1).toDouble();
+    if (balance != ledger)
+        return QStringLiteral("stock balance differs from the empties ledger");
 
     // Receipts in progress: whole, and stored at most once.
     QHash<qint64, QList<LineTag>> inProgress;

@@ -1,6 +1,6 @@
 #include "TestHome.h"
+#include "printing/ReceiptLoader.h"
 #include "register/ReceiptHistory.h"
-#include "register/ReceiptLoader.h"
 #include "register/VoucherCode.h"
 
 #include <QAbstractItemModelTester>

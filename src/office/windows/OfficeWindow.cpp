@@ -6,12 +6,15 @@
 #include "foundation/Session.h"
 #include "office/StaffAdministration.h"
 #include "office/windows/DepositKindsWindow.h"
+#include "office/windows/EmptiesReturnWindow.h"
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
 #include "office/windows/OfficeFormKit.h"
 #include "office/windows/PersonnelWindow.h"
 #include "office/windows/ProgramSettingsWindow.h"
 #include "office/windows/SpecialCharactersWindow.h"
+#include "office/windows/SupplierImportWindow.h"
+#include "office/windows/SuppliersWindow.h"
 #include "office/windows/TakingsOverviewWindow.h"
 
 #include <QAction>
@@ -143,6 +146,21 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
         auto* w = new PersonnelWindow(m_session, status, this);
         connect(w, &PersonnelWindow::staffChanged, this, &OfficeWindow::refreshFirstStartWarning);
         return w;
+    });
+    registerChild(OfficeShell::EmptiesReturns,
+                  [this, status] { return new EmptiesReturnWindow(m_session, status, this); });
+    registerChild(OfficeShell::Suppliers, [this, status] {
+        return new SuppliersWindow(m_session, status, [this](const QString& path) {
+            m_importPath = path;
+            openRegistered(OfficeShell::SupplierImport);
+        });
+    });
+    // Opened from the suppliers window with the file it chose; closes itself without one.
+    registerChild(OfficeShell::SupplierImport, [this, status] {
+        return new SupplierImportWindow(m_session, m_importPath, status, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { openRegistered(OfficeShell::Suppliers); }, Qt::QueuedConnection);
+        });
     });
 
     resize(kMinWidth, kMinHeight);

@@ -97,5 +97,6 @@ private:
     QHash<int, Factory> m_factories;
     QHash<int, QMdiSubWindow*> m_children;
     int m_currentCode = 0;
+    QString m_importPath; // the file the suppliers window chose for the import window
     bool m_closing = false;
 };

@@ -1,4 +1,4 @@
-#include "register/ReceiptLoader.h"
+#include "printing/ReceiptLoader.h"
 
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"

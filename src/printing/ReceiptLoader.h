@@ -8,7 +8,8 @@
 
 // Turns a stored receipt of this register back into a head record and a line list in the
 // layout of the register's line list, so that printing treats both alike. Used right after
-// booking (the last-receipt list that is printed) and by the receipt history.
+// booking (the last-receipt list that is printed), by the receipt history and by the cash
+// journal's receipt copies.
 class ReceiptLoader {
 public:
     ReceiptLoader(const QSqlDatabase& db, const QString& registerId);
