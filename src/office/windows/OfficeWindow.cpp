@@ -2,6 +2,7 @@
 
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
+#include "office/windows/CashJournalWindow.h"
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
 #include "office/windows/ProgramSettingsWindow.h"
@@ -94,6 +95,8 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
                   [this, status] { return new ProgramSettingsWindow(m_session, status, this); });
     registerChild(OfficeShell::FunctionSettings,
                   [this, status] { return new FunctionSettingsWindow(m_session, status, this); });
+    registerChild(OfficeShell::CashJournal,
+                  [this, status] { return new CashJournalWindow(m_session, status, this); });
 
     resize(kMinWidth, kMinHeight);
     m_opening = m_shell.open(locked);
