@@ -1,7 +1,9 @@
-# A throwaway CUPS daemon on 127.0.0.1 with one raw queue "bon1" whose device is a network
-# receipt printer emulated on loopback: the socket backend talks to a socat listener that
-# appends every byte it receives to a file.
-# Exports CUPS_SERVER, LEERGUT_TEST_CUPS_QUEUE and LEERGUT_TEST_CUPS_OUT for the tests.
+# A throwaway CUPS daemon on 127.0.0.1 with two raw queues whose devices are network printers
+# emulated on loopback: the socket backend talks to a socat listener that appends every byte
+# it receives to a file. "bon1" stands for a receipt printer; "seite1" for a page printer,
+# whose file receives the PDF documents Qt's print support sends, unfiltered.
+# Exports CUPS_SERVER, LEERGUT_TEST_CUPS_QUEUE, LEERGUT_TEST_CUPS_OUT,
+# LEERGUT_TEST_CUPS_PAGE_QUEUE and LEERGUT_TEST_CUPS_PAGE_OUT for the tests.
 # Relies on free_port from postgres.sh (or defines its own).
 
 if ! declare -F free_port >/dev/null; then
@@ -19,9 +21,12 @@ start_cups() {
   CUPS_DIR=$dir
   CUPS_PORT=$(free_port)
   CUPS_PRINTER_PORT=$(free_port)
+  CUPS_PAGE_PORT=$(free_port)
   local out="$dir/out/bon1.prn"
+  local pages="$dir/out/seite1.pdf"
   : >"$out"
-  chmod 0666 "$out"
+  : >"$pages"
+  chmod 0666 "$out" "$pages"
 
   cat >"$dir/conf/cupsd.conf" <<CONF
 Listen 127.0.0.1:$CUPS_PORT
@@ -69,6 +74,9 @@ CONF
   socat -u "TCP-LISTEN:$CUPS_PRINTER_PORT,bind=127.0.0.1,reuseaddr,fork" \
     "OPEN:$out,creat,append" >"$dir/log/socat.log" 2>&1 &
   CUPS_SOCAT_PID=$!
+  socat -u "TCP-LISTEN:$CUPS_PAGE_PORT,bind=127.0.0.1,reuseaddr,fork" \
+    "OPEN:$pages,creat,append" >"$dir/log/socat-seite1.log" 2>&1 &
+  CUPS_PAGE_SOCAT_PID=$!
 
   /usr/sbin/cupsd -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" -f \
     >"$dir/log/cupsd.out" 2>&1 &
@@ -96,12 +104,21 @@ CONF
     cat "$dir/log/error_log" >&2 2>/dev/null
     return 1
   }
+  lpadmin -p seite1 -E -v "socket://127.0.0.1:$CUPS_PAGE_PORT" -m raw >/dev/null 2>&1 || {
+    echo "lpadmin could not create the queue seite1" >&2
+    cat "$dir/log/error_log" >&2 2>/dev/null
+    return 1
+  }
   export LEERGUT_TEST_CUPS_QUEUE=bon1
   export LEERGUT_TEST_CUPS_OUT="$out"
+  export LEERGUT_TEST_CUPS_PAGE_QUEUE=seite1
+  export LEERGUT_TEST_CUPS_PAGE_OUT="$pages"
 }
 
 stop_cups() {
   [ -n "${CUPS_PID:-}" ] && kill "$CUPS_PID" 2>/dev/null && wait "$CUPS_PID" 2>/dev/null
   [ -n "${CUPS_SOCAT_PID:-}" ] && kill "$CUPS_SOCAT_PID" 2>/dev/null && wait "$CUPS_SOCAT_PID" 2>/dev/null
+  [ -n "${CUPS_PAGE_SOCAT_PID:-}" ] && kill "$CUPS_PAGE_SOCAT_PID" 2>/dev/null &&
+    wait "$CUPS_PAGE_SOCAT_PID" 2>/dev/null
   return 0
 }

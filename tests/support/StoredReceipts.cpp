@@ -3,6 +3,13 @@
 #include "foundation/DateFormats.h"
 #include "foundation/Sql.h"
 
+namespace {
+// "" is stored as NULL, as the receipts of the till leave unset texts.
+QVariant orNull(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+} // namespace
+
 qint64 StoredReceipts::addReceipt(const Head& h) {
     ++m_number;
     return Sql::insert(m_db, QStringLiteral("TBL_BESTELLUNGEN"),
@@ -12,7 +19,9 @@ qint64 StoredReceipts::addReceipt(const Head& h) {
                         {QStringLiteral("Datum"), DateFormats::toDb(h.datum)},
                         {QStringLiteral("Artikel"), h.artikel},
                         {QStringLiteral("Summe"), 0.0},
-                        {QStringLiteral("KassenID"), QStringLiteral("1")},
+                        {QStringLiteral("KassenID"), h.kassenId},
+                        {QStringLiteral("Cashmode"), orNull(h.cashmode)},
+                        {QStringLiteral("KundenText"), orNull(h.kundenText)},
                         {QStringLiteral("Zabschlag"), h.zabschlag},
                         {QStringLiteral("Eingabe"), h.eingabe ? 1 : 0},
                         {QStringLiteral("Ausgabe"), h.ausgabe ? 1 : 0}});
@@ -36,7 +45,10 @@ bool StoredReceipts::addLine(qint64 receipt, const Line& l) {
          {QStringLiteral("PRODVOL"), l.quantity},
          {QStringLiteral("ProdTax"), l.rate},
          {QStringLiteral("Storno"), l.storno},
-         {QStringLiteral("KassenID"), QStringLiteral("1")}});
+         {QStringLiteral("prodEAN"), orNull(l.ean)},
+         {QStringLiteral("date"), l.date.isValid() ? QVariant(DateFormats::toDb(l.date))
+                                                   : QVariant(QMetaType(QMetaType::QString))},
+         {QStringLiteral("KassenID"), l.kassenId}});
 }
 
 bool StoredReceipts::addClosing(int nr, const QDateTime& datumBis) {

@@ -7,6 +7,7 @@
 #include "office/StaffAdministration.h"
 #include "office/windows/DepositKindsWindow.h"
 #include "office/windows/EmptiesReturnWindow.h"
+#include "office/windows/CashJournalWindow.h"
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
 #include "office/windows/OfficeFormKit.h"
@@ -162,6 +163,8 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
                 this, [this] { openRegistered(OfficeShell::Suppliers); }, Qt::QueuedConnection);
         });
     });
+    registerChild(OfficeShell::CashJournal,
+                  [this, status] { return new CashJournalWindow(m_session, status, this); });
 
     resize(kMinWidth, kMinHeight);
     m_opening = m_shell.open(locked);

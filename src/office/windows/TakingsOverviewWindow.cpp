@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
+#include "office/windows/HandCursor.h"
 #include "printing/ReportPrinter.h"
 #include "printing/windows/ReportListWidget.h"
 #include "ui/Twips.h"
@@ -15,13 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-QCursor handCursor(const Session& session) {
-    const QPixmap icon(session.home.resolve(QStringLiteral("\\images\\Hand.ico")));
-    return icon.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(icon, 0, 0);
-}
-} // namespace
 
 TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     : QWidget(parent), m_session(session) {
@@ -108,7 +102,7 @@ QToolButton* TakingsOverviewWindow::printIcon(const char* name, const QString& a
     b->setText(QStringLiteral("drucken"));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
-    b->setCursor(handCursor(m_session));
+    b->setCursor(HandCursor(m_session));
     if (qstrcmp(name, "ImageUserStatPrint11") == 0)
         connect(b, &QToolButton::clicked, this, &TakingsOverviewWindow::printFigures);
     else
