@@ -32,7 +32,7 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     // One pass over the period's lines. Flags: 1 cash-in or cash-out receipt (a missing mark
     // is none), 2 line with a name.
     QList<LineGroups::Group> groups;
-    LineGroups::read(db,
+    r.m_failed = !LineGroups::read(db,
                      QStringLiteral("CASE WHEN b.Eingabe <> 0 OR b.Ausgabe <> 0 THEN 1 ELSE 0 END"
                                     " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
                      {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"),
@@ -58,11 +58,13 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     return r;
 }
 
-QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db) {
+QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db, bool* okOut) {
     QList<StockRow> rows;
     bool ok = false;
     QSqlQuery q = Sql::exec(
         db, QStringLiteral("SELECT ID, Pf_name, Pf_preis FROM tbl_pfand ORDER BY ID"), {}, &ok);
+    if (okOut)
+        *okOut = ok;
     while (ok && q.next())
         rows.append(
             StockRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), 0});
@@ -80,11 +82,14 @@ TakingsOverview TakingsOverview::forNow(const Session& session) {
     if (!session.database || !session.database->isMainOpen()) {
         TakingsOverview r;
         r.m_period = PeriodTotals(now, now);
+        r.m_failed = true;
         return r;
     }
     const QSqlDatabase db = session.database->main();
     TakingsOverview r = compute(db, periodStart(db, now), now);
-    r.m_stock = stock(db);
+    bool stockOk = false;
+    r.m_stock = stock(db, &stockOk);
+    r.m_failed = r.m_failed || !stockOk;
     return r;
 }
 

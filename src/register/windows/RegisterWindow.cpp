@@ -624,7 +624,7 @@ bool RegisterWindow::performProgramClose() {
     setEnabled(false);
     const BackupOnRegisterExit::Result result = RegisterExit::run(m_session, m_signOff);
     m_leaving = true;
-    emit programClosed(result.showBackupDialog);
+    emit programClosed(result.showBackupDialog, result.settingsAllowed);
     return true;
 }
 
