@@ -113,7 +113,7 @@ bool Archive::readEntry(const QString& archivePath, const Sink& sink, QString* e
             break;
         total += zip_uint64_t(n);
         if (sink && !sink(buffer.constData(), qint64(n))) {
-            why = QStringLiteral("die Datei kann nicht geschrieben werden");
+            why = QStringLiteral("die entpackten Daten wurden nicht angenommen");
             ok = false;
             break;
         }

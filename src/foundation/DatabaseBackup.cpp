@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 bool failWith(QString* error, const QString& text) {
@@ -71,11 +75,44 @@ bool DatabaseBackup::verify(const QString& archive, Content content, const QStri
 }
 
 bool DatabaseBackup::packVerified(const QString& source, const QString& archive, Content content,
-                                  const QString& workFolder, QString* error) {
-    if (!Archive::packFile(source, archive))
+                                  QString* error) {
+    // The copy is checked while it is packed (a second core does the integrity check); the
+    // archive read back must then give exactly the copy's bytes, so the unpacked copy is the
+    // very database that passed the check, without unpacking it into a file once more.
+    bool checked = false;
+    QString checkError;
+    std::unique_ptr<QThread> check(QThread::create(
+        [&] { checked = checkContent(source, content, &checkError); }));
+    check->start();
+    const bool packed = Archive::packFile(source, archive);
+    check->wait();
+    if (!packed)
         return failWith(error, QStringLiteral("Das Archiv '%1' kann nicht geschrieben werden.")
                                    .arg(archive));
-    if (!verify(archive, content, workFolder, error)) {
+    bool ok = checked;
+    if (!checked)
+        failWith(error, checkError);
+    QFile original(source);
+    if (ok && !original.open(QIODevice::ReadOnly))
+        ok = failWith(error, QStringLiteral("Die Kopie '%1' kann nicht gelesen werden.").arg(source));
+    QString entry;
+    if (ok) {
+        QByteArray expected;
+        const Archive::Sink same = [&](const char* data, qint64 size) {
+            expected.resize(size);
+            return original.read(expected.data(), size) == size &&
+                   memcmp(expected.constData(), data, size_t(size)) == 0;
+        };
+        ok = Archive::readEntry(archive, same, &entry, error) && original.atEnd();
+        if (ok && entry != QFileInfo(source).fileName())
+            ok = failWith(error, QStringLiteral("Das Archiv '%1' enthält die falsche Datei.")
+                                     .arg(archive));
+        else if (!ok && error && error->isEmpty())
+            failWith(error, QStringLiteral("Das Archiv '%1' gibt die Datenbank nicht unverändert "
+                                           "wieder.")
+                                .arg(archive));
+    }
+    if (!ok) {
         QFile::remove(archive);
         return false;
     }
@@ -105,15 +142,14 @@ DatabaseBackup::Result DatabaseBackup::run(const Request& request) {
         r.entryName = QStringLiteral("%1.dump").arg(request.target.database);
         const QString copy = dir->filePath(r.entryName);
         ok = PgDump::dump(request.target, copy, &r.error) &&
-             packVerified(copy, r.archivePath, Content::PgDump, request.workFolder, &r.error);
+             packVerified(copy, r.archivePath, Content::PgDump, &r.error);
     } else {
         // The engine's own copy through a connection of this backup (read-only): consistent
         // even while another register writes, and the write-ahead log included.
         r.entryName = QFileInfo(request.databasePath).fileName();
         const QString copy = dir->filePath(r.entryName);
         ok = Database::compactFile(request.databasePath, copy, &r.error) &&
-             packVerified(copy, r.archivePath, Content::SqliteDatabase, request.workFolder,
-                          &r.error);
+             packVerified(copy, r.archivePath, Content::SqliteDatabase, &r.error);
     }
     if (ok)
         r.outcome = Outcome::Done;

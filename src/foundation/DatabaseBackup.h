@@ -10,8 +10,8 @@
 // database taken by the engine (never the bytes of a file another register may be writing),
 // or a pg_dump custom-format dump of the shared PostgreSQL database. An archive counts only
 // once it was read back: the archive's directory is consistent, the entry's bytes match their
-// CRC-32, and the unpacked copy opens and passes PRAGMA integrity_check (a dump: pg_restore
-// reads its table of contents). An archive that fails is deleted.
+// CRC-32 and are exactly those of the copy, which opens and passes PRAGMA integrity_check (a
+// dump: pg_restore reads its table of contents). An archive that fails is deleted.
 //
 // No widgets and no connection of the caller: run() may run on a worker thread.
 class DatabaseBackup {
@@ -41,10 +41,11 @@ public:
 
     static Result run(const Request& request);
 
-    // Packs source (named as the entry shall be) into archive and verifies the archive; a
-    // failure removes the archive. The unpacked copy is made in workFolder.
+    // Packs source (named as the entry shall be) into archive and verifies it: source passes
+    // its check (integrity_check, or pg_restore's reading) and the archive read back gives
+    // exactly source's bytes under source's name. A failure removes the archive.
     static bool packVerified(const QString& source, const QString& archive, Content content,
-                             const QString& workFolder, QString* error);
+                             QString* error);
     // Reads archive back as described above; the unpacked copy is made in workFolder and
     // removed again.
     static bool verify(const QString& archive, Content content, const QString& workFolder,

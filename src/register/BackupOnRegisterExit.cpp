@@ -35,7 +35,7 @@ BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session, bool tr
         // check; one that fails is deleted and the slot stays unused.
         if (db.snapshotTo(copy) &&
             DatabaseBackup::packVerified(copy, archive, DatabaseBackup::Content::SqliteDatabase,
-                                         session.home.resolve(QStringLiteral("data")), nullptr)) {
+                                         nullptr)) {
             result.written = settings.writeConfigValue(kGlobal, QStringLiteral("CountDBCopy"),
                                                        QString::number(result.slot)) &&
                              settings.commitConfig();

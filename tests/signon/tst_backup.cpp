@@ -185,8 +185,7 @@ private slots:
         QDir().mkpath(t.path("backupdata"));
         QString why;
         QVERIFY(!DatabaseBackup::packVerified(source, archive,
-                                              DatabaseBackup::Content::SqliteDatabase,
-                                              t.path("data"), &why));
+                                              DatabaseBackup::Content::SqliteDatabase, &why));
         QVERIFY(!QFile::exists(archive));
     }
 
