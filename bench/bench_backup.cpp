@@ -38,12 +38,13 @@ bool fill(Database& database) {
     if (!database.beginWrite())
         return false;
     const bool ok =
-        run(db, QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000)"
-                    " INSERT INTO TBL_BESTELLUNGEN (Rechnungsnr, PersonalID, Datum, Artikel, "
-                    "Summe, KassenID, Zabschlag, Eingabe, Ausgabe)"
-                    " SELECT printf('%06d', i), '2', datetime('2024-01-01', '+' || i || ' minutes'),"
-                    " ' ', 0, '1', 0, 0, 0 FROM n")) &&
+        run(db,
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000)"
+                " INSERT INTO TBL_BESTELLUNGEN (Rechnungsnr, PersonalID, Datum, Artikel, "
+                "Summe, KassenID, Zabschlag, Eingabe, Ausgabe)"
+                " SELECT printf('%06d', i), '2', datetime('2024-01-01', '+' || i || ' minutes'),"
+                " ' ', 0, '1', 0, 0, 0 FROM n")) &&
         run(db, QStringLiteral(
                     "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 9)"
                     " INSERT INTO TBL_VWAREN (BonNr, PLU, PRODNAME, ProdPrice, PRODVOL, ProdTax,"
@@ -71,7 +72,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     out << "database: "
-        << Sql::scalar(database.main(), QStringLiteral("SELECT Count(*) FROM TBL_VWAREN")).toLongLong()
+        << Sql::scalar(database.main(), QStringLiteral("SELECT Count(*) FROM TBL_VWAREN"))
+               .toLongLong()
         << " lines, " << QFileInfo(file).size() / 1000000.0 << " MB" << Qt::endl;
     database.closeMain();
 
@@ -116,8 +118,8 @@ int main(int argc, char* argv[]) {
     BenchSupport::timeAlternating(runs, backup, floor, &ours, &bare);
     if (failed)
         return 1;
-    const bool met = BenchSupport::report(QStringLiteral("backup (copy, pack, verify)"),
-                                          BenchSupport::median(ours), BenchSupport::median(bare),
-                                          1.5);
+    const bool met =
+        BenchSupport::report(QStringLiteral("backup (copy, pack, verify)"),
+                             BenchSupport::median(ours), BenchSupport::median(bare), 1.5);
     return met ? 0 : 3;
 }

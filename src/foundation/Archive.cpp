@@ -64,8 +64,7 @@ bool Archive::readEntry(const QString& archivePath, const Sink& sink, QString* e
                                            "Datensicherung der Kasse: %2")
                                 .arg(archivePath);
     if (!QFileInfo(archivePath).isFile())
-        return failWith(error,
-                        QStringLiteral("Das Archiv '%1' gibt es nicht.").arg(archivePath));
+        return failWith(error, QStringLiteral("Das Archiv '%1' gibt es nicht.").arg(archivePath));
     int code = 0;
     const QByteArray name = QFile::encodeName(archivePath);
     // ZIP_CHECKCONS compares the central directory with the local headers, so a truncated or
@@ -144,9 +143,9 @@ bool Archive::unpackTo(const QString& archivePath, const QString& targetPath, QS
     if (!ok || !flushed) {
         QFile::remove(targetPath);
         if (ok)
-            return failWith(error,
-                            QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.")
-                                .arg(targetPath));
+            return failWith(
+                error,
+                QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(targetPath));
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "foundation/BackupFolderList.h"
 
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,8 +27,8 @@ QList<BackupFolderList::Row> BackupFolderList::read(const QString& folder) {
         QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& f : files) {
         const QDateTime born = f.birthTime();
-        rows.append(Row{f.fileName(), kilobytes(f.size()),
-                        born.isValid() ? born : f.lastModified()});
+        rows.append(
+            Row{f.fileName(), kilobytes(f.size()), born.isValid() ? born : f.lastModified()});
     }
     return rows;
 }

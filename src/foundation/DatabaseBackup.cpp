@@ -28,7 +28,8 @@ bool checkContent(const QString& path, DatabaseBackup::Content content, QString*
 
 // A private folder for a copy: hidden, beside the database, removed with everything in it.
 std::unique_ptr<QTemporaryDir> workDir(const QString& folder, QString* error) {
-    auto dir = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".sicherung-XXXXXX")));
+    auto dir =
+        std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".sicherung-XXXXXX")));
     if (!dir->isValid()) {
         failWith(error, QStringLiteral("Im Ordner '%1' kann keine Kopie angelegt werden: %2")
                             .arg(folder, dir->errorString()));
@@ -81,20 +82,21 @@ bool DatabaseBackup::packVerified(const QString& source, const QString& archive,
     // very database that passed the check, without unpacking it into a file once more.
     bool checked = false;
     QString checkError;
-    std::unique_ptr<QThread> check(QThread::create(
-        [&] { checked = checkContent(source, content, &checkError); }));
+    std::unique_ptr<QThread> check(
+        QThread::create([&] { checked = checkContent(source, content, &checkError); }));
     check->start();
     const bool packed = Archive::packFile(source, archive);
     check->wait();
     if (!packed)
-        return failWith(error, QStringLiteral("Das Archiv '%1' kann nicht geschrieben werden.")
-                                   .arg(archive));
+        return failWith(
+            error, QStringLiteral("Das Archiv '%1' kann nicht geschrieben werden.").arg(archive));
     bool ok = checked;
     if (!checked)
         failWith(error, checkError);
     QFile original(source);
     if (ok && !original.open(QIODevice::ReadOnly))
-        ok = failWith(error, QStringLiteral("Die Kopie '%1' kann nicht gelesen werden.").arg(source));
+        ok = failWith(error,
+                      QStringLiteral("Die Kopie '%1' kann nicht gelesen werden.").arg(source));
     QString entry;
     if (ok) {
         QByteArray expected;
@@ -105,8 +107,8 @@ bool DatabaseBackup::packVerified(const QString& source, const QString& archive,
         };
         ok = Archive::readEntry(archive, same, &entry, error) && original.atEnd();
         if (ok && entry != QFileInfo(source).fileName())
-            ok = failWith(error, QStringLiteral("Das Archiv '%1' enthält die falsche Datei.")
-                                     .arg(archive));
+            ok = failWith(
+                error, QStringLiteral("Das Archiv '%1' enthält die falsche Datei.").arg(archive));
         else if (!ok && error && error->isEmpty())
             failWith(error, QStringLiteral("Das Archiv '%1' gibt die Datenbank nicht unverändert "
                                            "wieder.")
@@ -166,8 +168,8 @@ bool DatabaseBackup::restoreBeside(const QString& archive, const QString& folder
     QString target = dir.filePath(stem + QStringLiteral(".posdb"));
     for (int i = 1; QFileInfo::exists(target); ++i) {
         if (i > 1000)
-            return failWith(error, QStringLiteral("Im Ordner '%1' ist kein freier Dateiname.")
-                                       .arg(folder));
+            return failWith(
+                error, QStringLiteral("Im Ordner '%1' ist kein freier Dateiname.").arg(folder));
         target = dir.filePath(stem + QStringLiteral("_%1.posdb").arg(i));
     }
     if (!Archive::unpackTo(archive, target, error))

@@ -54,8 +54,8 @@ public:
     // Unpacks a database archive into a new file in folder (never over an existing file; the
     // archive's base name + ".posdb", "_1" ... when taken) and checks it as above. On success
     // *restoredPath is the new file; on failure nothing is left behind.
-    static bool restoreBeside(const QString& archive, const QString& folder,
-                              QString* restoredPath, QString* error);
+    static bool restoreBeside(const QString& archive, const QString& folder, QString* restoredPath,
+                              QString* error);
 
     // "Der angegebene Backup-Speicherort '...' konnte nicht gefunden werden ..."
     static QString missingFolderText(const QString& folder);

@@ -3,8 +3,8 @@
 #include "foundation/Database.h"
 #include "foundation/SqliteFileCheck.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -53,8 +53,8 @@ bool DatabaseCompaction::compact(const QString& databasePath, QString* error) {
     }
     if (!QFile::rename(databasePath, old)) {
         QFile::remove(temporary);
-        return fail(QStringLiteral("Die Datenbank '%1' kann nicht umbenannt werden.")
-                        .arg(databasePath));
+        return fail(
+            QStringLiteral("Die Datenbank '%1' kann nicht umbenannt werden.").arg(databasePath));
     }
     if (!QFile::rename(temporary, databasePath)) {
         // Put the database back where it was.

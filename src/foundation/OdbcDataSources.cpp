@@ -29,9 +29,9 @@ QStringList OdbcDataSources::names() {
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDataSources(env, direction, name, SQLSMALLINT(sizeof name),
-                                        &nameLength, description,
-                                        SQLSMALLINT(sizeof description), &descriptionLength))) {
+    while (SQL_SUCCEEDED(SQLDataSources(env, direction, name, SQLSMALLINT(sizeof name), &nameLength,
+                                        description, SQLSMALLINT(sizeof description),
+                                        &descriptionLength))) {
         const QString dsn = QString::fromUtf8(reinterpret_cast<const char*>(name)).trimmed();
         if (!dsn.isEmpty() && !result.contains(dsn))
             result << dsn;
@@ -47,11 +47,11 @@ OdbcDataSources::Entry OdbcDataSources::entry(const QString& dataSource) {
         return e;
     const QByteArray section = dataSource.trimmed().toUtf8();
     e.found = true;
-    e.host = profileValue(section, {QStringLiteral("Servername"), QStringLiteral("Server"),
-                                    QStringLiteral("Host")});
+    e.host = profileValue(
+        section, {QStringLiteral("Servername"), QStringLiteral("Server"), QStringLiteral("Host")});
     e.port = profileValue(section, {QStringLiteral("Port")});
     e.database = profileValue(section, {QStringLiteral("Database")});
-    e.user = profileValue(section, {QStringLiteral("Username"), QStringLiteral("UID"),
-                                    QStringLiteral("User")});
+    e.user = profileValue(
+        section, {QStringLiteral("Username"), QStringLiteral("UID"), QStringLiteral("User")});
     return e;
 }

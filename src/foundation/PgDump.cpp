@@ -46,11 +46,13 @@ bool PgDump::targetOf(const QString& dataSource, const QString& password, Target
                       QString* error) {
     const OdbcDataSources::Entry e = OdbcDataSources::entry(dataSource);
     if (!e.found)
-        return failWith(error, QStringLiteral("Die ODBC-Datenquelle '%1' ist nicht eingerichtet.")
-                                   .arg(dataSource));
+        return failWith(
+            error,
+            QStringLiteral("Die ODBC-Datenquelle '%1' ist nicht eingerichtet.").arg(dataSource));
     if (e.database.isEmpty())
-        return failWith(error, QStringLiteral("Die ODBC-Datenquelle '%1' nennt keine Datenbank.")
-                                   .arg(dataSource));
+        return failWith(
+            error,
+            QStringLiteral("Die ODBC-Datenquelle '%1' nennt keine Datenbank.").arg(dataSource));
     Target t;
     t.dataSource = dataSource;
     t.host = e.host;
@@ -128,8 +130,9 @@ bool PgDump::checkDump(const QString& dumpFile, QString* error) {
             p.kill();
             p.waitForFinished();
         }
-        return failWith(error, QStringLiteral("Die Sicherung '%1' ist nicht lesbar: %2")
-                                   .arg(dumpFile, outputOf(p)));
+        return failWith(
+            error,
+            QStringLiteral("Die Sicherung '%1' ist nicht lesbar: %2").arg(dumpFile, outputOf(p)));
     }
     return true;
 }

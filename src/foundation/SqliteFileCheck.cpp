@@ -169,8 +169,8 @@ bool SqliteFileCheck::checkFile(const QString& path, bool integrity, QString* er
                 if (!ok)
                     message = failure(path, q.lastError());
                 else if (result != QLatin1String("ok"))
-                    message = QStringLiteral("Die Datenbank '%1' ist beschädigt: %2")
-                                  .arg(path, result);
+                    message =
+                        QStringLiteral("Die Datenbank '%1' ist beschädigt: %2").arg(path, result);
             }
             db.close();
         }

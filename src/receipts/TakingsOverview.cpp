@@ -32,11 +32,12 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     // One pass over the period's lines. Flags: 1 cash-in or cash-out receipt (a missing mark
     // is none), 2 line with a name.
     QList<LineGroups::Group> groups;
-    r.m_failed = !LineGroups::read(db,
-                     QStringLiteral("CASE WHEN b.Eingabe <> 0 OR b.Ausgabe <> 0 THEN 1 ELSE 0 END"
-                                    " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
-                     {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"),
-                     {from, to}, &groups);
+    r.m_failed = !LineGroups::read(
+        db,
+        QStringLiteral("CASE WHEN b.Eingabe <> 0 OR b.Ausgabe <> 0 THEN 1 ELSE 0 END"
+                       " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
+        {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"), {from, to},
+        &groups);
     r.m_period.addGroups(
         groups, [](const LineGroups::Group& g) { return (g.flags & 1) == 0; },
         [](const LineGroups::Group& g) { return (g.flags & 2) != 0 && (g.flags & 1) == 0; });

@@ -1,6 +1,7 @@
 #include "signon/DatabaseSettings.h"
 
 #include "foundation/ConfigDefaults.h"
+#include "foundation/ConnectionSettings.h"
 #include "foundation/Database.h"
 #include "foundation/DatabaseCompaction.h"
 #include "foundation/OdbcDataSources.h"
@@ -28,12 +29,7 @@ QString failText(const QString& why) {
 } // namespace
 
 QString DatabaseSettings::resolve(const QString& path) const {
-    const QString p = path.trimmed();
-    // A path typed or chosen by the file dialog is absolute and stays what it is; stored
-    // forms ("\data\x") are below the home folder.
-    if (QDir::isAbsolutePath(p) && (QFileInfo::exists(p) || QFileInfo(p).dir().exists()))
-        return QDir::cleanPath(p);
-    return m_session.home.resolve(p);
+    return ConnectionSettings::resolve(m_session.home, path);
 }
 
 DatabaseSettings::Values DatabaseSettings::read() const {
@@ -113,9 +109,16 @@ bool DatabaseSettings::saveOdbc(const QString& dataSource, const QString& passwo
 }
 
 QString DatabaseSettings::backupFolder() const {
-    const QString stored =
-        m_session.settings->readConfigValue(QStringLiteral("SERVICE"), QStringLiteral("DBsavepath"));
-    return stored.trimmed().isEmpty() ? QString() : resolve(stored);
+    const QString stored = m_session.settings->readConfigValue(QStringLiteral("SERVICE"),
+                                                               QStringLiteral("DBsavepath"));
+    const QString p = stored.trimmed();
+    if (p.isEmpty())
+        return QString();
+    // A folder on a removable drive that is not plugged in stays what was set, so the message
+    // names it; the stored forms ("\backupdata") are below the home folder.
+    if (p.startsWith(QLatin1Char('/')) && QFileInfo(p).dir().exists())
+        return QDir::cleanPath(p);
+    return resolve(p);
 }
 
 QList<BackupFolderList::Row> DatabaseSettings::backupRows() const {
@@ -131,15 +134,14 @@ DatabaseSettings::Outcome DatabaseSettings::connectBackup(const QString& name,
     }
     // No engine opens a ZIP archive: its database is unpacked beside the one in use, as a new
     // file, so the file in use is never overwritten.
-    const QString current = resolve(read().path.trimmed().isEmpty()
-                                        ? QStringLiteral("data/db_source.posdb")
-                                        : read().path);
+    const QString current = resolve(
+        read().path.trimmed().isEmpty() ? QStringLiteral("data/db_source.posdb") : read().path);
     QString restored;
     QString why;
-    if (!DatabaseBackup::restoreBeside(chosen, QFileInfo(current).absolutePath(), &restored,
-                                       &why))
-        return {false, QStringLiteral("Die Sicherung '%1' kann nicht verbunden werden.\n\n%2")
-                           .arg(name, why)};
+    if (!DatabaseBackup::restoreBeside(chosen, QFileInfo(current).absolutePath(), &restored, &why))
+        return {
+            false,
+            QStringLiteral("Die Sicherung '%1' kann nicht verbunden werden.\n\n%2").arg(name, why)};
     *databasePath = restored;
     return {true, QString()};
 }

@@ -3,8 +3,8 @@
 #include "foundation/DatabaseBackup.h"
 
 #include <QList>
-#include <functional>
 #include <QString>
+#include <functional>
 
 struct Session;
 

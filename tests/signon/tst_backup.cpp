@@ -48,7 +48,8 @@ private:
 void addReceipts(TestHome& t, int count) {
     StoredReceipts r(t.db->main());
     for (int i = 0; i < count; ++i) {
-        const qint64 id = r.addSale(QStringLiteral("2"), QDateTime(QDate(2024, 3, 5), QTime(10, i % 60)));
+        const qint64 id =
+            r.addSale(QStringLiteral("2"), QDateTime(QDate(2024, 3, 5), QTime(10, i % 60)));
         r.addLine(id, StoredReceipts::Line{});
     }
 }
@@ -156,7 +157,8 @@ private slots:
         QVERIFY2(t.ok(), qPrintable(t.error()));
         addReceipts(t, 5);
         QDir().mkpath(t.path("backupdata"));
-        const DatabaseBackup::Result r = DatabaseBackup::run(sqliteRequest(t, t.path("backupdata")));
+        const DatabaseBackup::Result r =
+            DatabaseBackup::run(sqliteRequest(t, t.path("backupdata")));
         QVERIFY2(r.outcome == DatabaseBackup::Outcome::Done, qPrintable(r.error));
         const QString bad = damage(r.archivePath, how);
         QString why;
@@ -195,9 +197,8 @@ private slots:
         QDir().mkpath(t.path("backupdata"));
         QProcess driver;
         driver.setProgram(QStringLiteral(BOOKING_DRIVER));
-        driver.setArguments({"--home", t.path("register2"), "--register", "2", "--operator",
-                             "12", "--count", "0", "--sqlite",
-                             t.path("data/db_source.posdb")});
+        driver.setArguments({"--home", t.path("register2"), "--register", "2", "--operator", "12",
+                             "--count", "0", "--sqlite", t.path("data/db_source.posdb")});
         driver.start();
         QVERIFY(driver.waitForStarted());
         // Wait until it has booked a few receipts.
@@ -331,8 +332,7 @@ private slots:
     }
 
     void pgDumpRestoresIntoFreshDatabase() {
-        const QString dsn =
-            QProcessEnvironment::systemEnvironment().value("LEERGUT_TEST_ODBC_DSN");
+        const QString dsn = QProcessEnvironment::systemEnvironment().value("LEERGUT_TEST_ODBC_DSN");
         if (dsn.isEmpty())
             QSKIP("no PostgreSQL test server");
         TestHome t(QStringLiteral("odbc"));
@@ -368,8 +368,8 @@ private slots:
         QVERIFY(unzipTo(result.archivePath, dump));
         QProcess restore;
         restore.start(PgDump::program("pg_restore"),
-                      {"--no-owner", "-h", r.target.host, "-p", r.target.port, "-U",
-                       r.target.user, "-d", fresh, dump});
+                      {"--no-owner", "-h", r.target.host, "-p", r.target.port, "-U", r.target.user,
+                       "-d", fresh, dump});
         QVERIFY(restore.waitForFinished(120000));
         QVERIFY2(restore.exitCode() == 0, restore.readAllStandardError().constData());
         const QString name = Sql::newConnectionName("restored");
@@ -379,14 +379,12 @@ private slots:
                                               "DATABASE=%3;UID=%4")
                                    .arg(r.target.host, r.target.port, fresh, r.target.user));
             QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-            QSqlQuery after =
-                Sql::exec(db, "SELECT Count(*), Sum(ProdPrice * PRODVOL) FROM " +
-                                  t.odbcSchema() + ".TBL_VWAREN");
+            QSqlQuery after = Sql::exec(db, "SELECT Count(*), Sum(ProdPrice * PRODVOL) FROM " +
+                                                t.odbcSchema() + ".TBL_VWAREN");
             QVERIFY(after.next());
             QCOMPARE(after.value(0).toInt(), before.value(0).toInt());
             QCOMPARE(after.value(1).toDouble(), before.value(1).toDouble());
-            QCOMPARE(Sql::scalar(db, "SELECT Count(*) FROM " + t.odbcSchema() +
-                                         ".TBL_BESTELLUNGEN")
+            QCOMPARE(Sql::scalar(db, "SELECT Count(*) FROM " + t.odbcSchema() + ".TBL_BESTELLUNGEN")
                          .toInt(),
                      12);
             db.close();

@@ -8,6 +8,7 @@
 #include "signon/windows/BackupDialog.h"
 #include "signon/windows/DatabaseSettingsWindow.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,11 +16,10 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QCheckBox>
-#include <QSqlQuery>
 
 namespace {
 void click(QWidget* w, const char* name) {
@@ -147,8 +147,8 @@ private slots:
     void settingsWindowFrames() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        t.settings->writeConfigValue("GLOBAL", "DBPass",
-                                     SettingsCipher::encipher("dateipw", t.settings->databaseKey()));
+        t.settings->writeConfigValue(
+            "GLOBAL", "DBPass", SettingsCipher::encipher("dateipw", t.settings->databaseKey()));
         QDir().mkpath(t.path("backupdata"));
         TestFiles::write(t.path("backupdata/db_source_01.03.2024.zip"), QByteArray(2500, 'a'));
         TestFiles::write(t.path("backupdata/readme.txt"), "x");
@@ -188,10 +188,14 @@ private slots:
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("good");
-        QTest::newRow("file good") << "file" << "data/db_source.posdb" << true;
-        QTest::newRow("file missing") << "file" << "data/nothere.posdb" << false;
-        QTest::newRow("file no database") << "file" << "data/config.ini" << false;
-        QTest::newRow("dsn unknown") << "odbc" << "no_such_dsn" << false;
+        QTest::newRow("file good") << "file"
+                                   << "data/db_source.posdb" << true;
+        QTest::newRow("file missing") << "file"
+                                      << "data/nothere.posdb" << false;
+        QTest::newRow("file no database") << "file"
+                                          << "data/config.ini" << false;
+        QTest::newRow("dsn unknown") << "odbc"
+                                     << "no_such_dsn" << false;
         if (!dsn().isEmpty())
             QTest::newRow("dsn good") << "odbc" << dsn() << true;
     }
@@ -217,8 +221,7 @@ private slots:
         if (good)
             QCOMPARE(text, QString("Die Verbindung mit der Datenbank ist erfolgreich."));
         else
-            QVERIFY2(text.startsWith("Keine Verbindung mit der Datenbank.\r\n") &&
-                         text.size() > 40,
+            QVERIFY2(text.startsWith("Keine Verbindung mit der Datenbank.\r\n") && text.size() > 40,
                      qPrintable(text));
         // A failed test leaves the window open.
         QVERIFY(w.isVisible());

@@ -39,8 +39,8 @@ BackupDialog::BackupDialog(Session& session, bool settingsAllowed, QWidget* pare
     base.setPointSizeF(13);
     setFont(base);
 
-    const QString last = session.settings->readConfigValue(QStringLiteral("GLOBAL"),
-                                                           QStringLiteral("DBLastSecure"));
+    const QString last =
+        session.settings->readConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBLastSecure"));
     m_last = new QLabel(QStringLiteral("Letzte Datensicherung: ") +
                             (last.trimmed().isEmpty() ? QStringLiteral("nicht vorhanden") : last),
                         this);
@@ -51,9 +51,8 @@ BackupDialog::BackupDialog(Session& session, bool settingsAllowed, QWidget* pare
     m_folder->setObjectName(QStringLiteral("lblBackupPath"));
     m_folder->setWordWrap(true);
     m_folder->setAccessibleName(QStringLiteral("Backup - Verzeichnis"));
-    m_compress =
-        new QCheckBox(QStringLiteral(" Datenbank komprimieren und im Backup-Verzeichnis sichern"),
-                      this);
+    m_compress = new QCheckBox(
+        QStringLiteral(" Datenbank komprimieren und im Backup-Verzeichnis sichern"), this);
     m_compress->setObjectName(QStringLiteral("chbCompress"));
     m_compress->setAccessibleName(m_compress->text().trimmed());
     m_compress->setChecked(true);
@@ -146,9 +145,8 @@ DatabaseBackup::Request BackupDialog::request() const {
     r.backupFolder = settings.backupFolder();
     r.date = (m_session.clock ? m_session.clock->now() : QDateTime::currentDateTime()).date();
     r.odbc = connection.useOdbc;
-    r.databasePath = settings.resolve(connection.path.trimmed().isEmpty()
-                                          ? ConnectionSettings::defaultPath()
-                                          : connection.path);
+    r.databasePath = settings.resolve(
+        connection.path.trimmed().isEmpty() ? ConnectionSettings::defaultPath() : connection.path);
     r.workFolder = m_session.home.resolve(QStringLiteral("data"));
     return r;
 }
@@ -170,9 +168,9 @@ void BackupDialog::startBackup() {
         const ConnectionSettings connection = ConnectionSettings::read(*m_session.settings);
         if (!PgDump::targetOf(connection.dataSource, connection.password, &req.target, &why)) {
             setRunning(false);
-            prompts.inform(kTitle,
-                           QStringLiteral("Bei der Sicherung ist ein Fehler aufgetreten.\n\n") + why,
-                           PromptService::Icon::Error);
+            prompts.inform(
+                kTitle, QStringLiteral("Bei der Sicherung ist ein Fehler aufgetreten.\n\n") + why,
+                PromptService::Icon::Error);
             return;
         }
         req.target.schema = m_session.database->odbcSchema();

@@ -51,9 +51,9 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(Session& session, const QString& 
     m_error->setObjectName(QStringLiteral("lblError"));
     m_error->setWordWrap(true);
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_error->setText(error.isEmpty() ? QString()
-                                     : QStringLiteral("Keine Verbindung mit der Datenbank.\n") +
-                                           error);
+    m_error->setText(error.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Keine Verbindung mit der Datenbank.\n") + error);
     m_error->setVisible(!error.isEmpty());
     TouchStyle::markField(m_error, QColor(0xff, 0xe0, 0xe0));
 
@@ -83,8 +83,8 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(Session& session, const QString& 
     QPushButton* saveFile = button(QStringLiteral("speichern"), "cmdSaveFile", m_fileFrame);
     QPushButton* compact =
         button(QStringLiteral("Datenbank komprimieren"), "cmdCompact", m_fileFrame);
-    QPushButton* defaultPass = button(QStringLiteral("Standardpasswort  wiederherstellen"),
-                                      "cmdDefaultPass", m_fileFrame);
+    QPushButton* defaultPass =
+        button(QStringLiteral("Standardpasswort  wiederherstellen"), "cmdDefaultPass", m_fileFrame);
     for (QPushButton* b : {testFile, saveFile, compact, defaultPass})
         fileButtons->addWidget(b);
     fileGrid->addLayout(fileButtons, 2, 0, 1, 3);
@@ -203,9 +203,8 @@ void DatabaseSettingsWindow::showOdbcFrame() {
 void DatabaseSettingsWindow::fillBackupList() {
     m_backups->clear();
     for (const BackupFolderList::Row& row : m_logic.backupRows()) {
-        auto* item = new QTreeWidgetItem(
-            m_backups, {row.name, QString::number(row.kilobytes),
-                        BackupFolderList::dateText(row.created)});
+        auto* item = new QTreeWidgetItem(m_backups, {row.name, QString::number(row.kilobytes),
+                                                     BackupFolderList::dateText(row.created)});
         item->setTextAlignment(1, Qt::AlignCenter);
     }
     m_connect->setEnabled(false);
@@ -279,16 +278,15 @@ void DatabaseSettingsWindow::saveOdbc() {
 void DatabaseSettingsWindow::testFile() {
     const DatabaseSettings::Outcome o = m_logic.testFile(m_path->text());
     m_session.prompts->inform(QStringLiteral("Verbindung testen"), o.text,
-                              o.ok ? PromptService::Icon::Information
-                                   : PromptService::Icon::Error);
+                              o.ok ? PromptService::Icon::Information : PromptService::Icon::Error);
 }
 
 void DatabaseSettingsWindow::testOdbc() {
     // A failed test is reported and the window stays: the user corrects the data source.
-    const DatabaseSettings::Outcome o = m_logic.testOdbc(m_dataSource->text(), m_odbcPassword->text());
+    const DatabaseSettings::Outcome o =
+        m_logic.testOdbc(m_dataSource->text(), m_odbcPassword->text());
     m_session.prompts->inform(QStringLiteral("Verbindung testen"), o.text,
-                              o.ok ? PromptService::Icon::Information
-                                   : PromptService::Icon::Error);
+                              o.ok ? PromptService::Icon::Information : PromptService::Icon::Error);
 }
 
 void DatabaseSettingsWindow::chooseDataSource() {
@@ -300,9 +298,9 @@ void DatabaseSettingsWindow::chooseDataSource() {
                                   PromptService::Icon::Warning);
         return;
     }
-    const QString chosen = m_session.prompts->chooseItem(
-        QStringLiteral("ODBC-Datenquellen"), QStringLiteral("Datenquelle:"), names,
-        m_dataSource->text().trimmed());
+    const QString chosen = m_session.prompts->chooseItem(QStringLiteral("ODBC-Datenquellen"),
+                                                         QStringLiteral("Datenquelle:"), names,
+                                                         m_dataSource->text().trimmed());
     if (!chosen.isEmpty())
         m_dataSource->setText(chosen);
 }
@@ -315,8 +313,7 @@ void DatabaseSettingsWindow::compact() {
         m_path->text(), [](const std::function<void()>& work) { BackgroundWork::run(work); });
     setBusy(false);
     m_session.prompts->inform(QStringLiteral("Datenbank komprimieren"), o.text,
-                              o.ok ? PromptService::Icon::Information
-                                   : PromptService::Icon::Error);
+                              o.ok ? PromptService::Icon::Information : PromptService::Icon::Error);
 }
 
 void DatabaseSettingsWindow::restoreDefaultPassword() {
