@@ -4,6 +4,9 @@
 #include "foundation/SettingsCipher.h"
 #include "foundation/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
 } // namespace
@@ -31,5 +34,12 @@ bool ConnectionSettings::write(SettingsStore& settings) const {
 }
 
 QString ConnectionSettings::resolvedPath(const HomeFolder& home) const {
-    return home.resolve(path.trimmed().isEmpty() ? defaultPath() : path);
+    return resolve(home, path.trimmed().isEmpty() ? defaultPath() : path);
+}
+
+QString ConnectionSettings::resolve(const HomeFolder& home, const QString& path) {
+    const QString p = path.trimmed();
+    if (p.startsWith(QLatin1Char('/')) && QFileInfo::exists(p))
+        return QDir::cleanPath(p);
+    return home.resolve(p);
 }

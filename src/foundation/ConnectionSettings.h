@@ -20,6 +20,10 @@ public:
     Engine engine() const { return useOdbc ? Engine::PostgreSQL : Engine::SQLite; }
     // The SQLite file as an absolute path.
     QString resolvedPath(const HomeFolder& home) const;
+    // A database path as stored or chosen: an absolute path to a file that exists
+    // (a file chosen anywhere) stays as it is; the stored forms ("\data\x") are below the
+    // home folder.
+    static QString resolve(const HomeFolder& home, const QString& path);
     static QString defaultPath() { return QStringLiteral("data/db_source.posdb"); }
 
     bool useOdbc = false;

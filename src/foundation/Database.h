@@ -88,6 +88,7 @@ public:
     // Tests: every ODBC connection of this object works in this PostgreSQL schema (created
     // when missing), so test cases on one server never see each other's rows.
     void setOdbcSchema(const QString& schema) { m_odbcSchema = schema; }
+    QString odbcSchema() const { return m_odbcSchema; }
 
     // Write transaction on the main connection (see SqlDialect::beginWrite).
     bool beginWrite();

@@ -133,3 +133,48 @@ bool SqliteFileCheck::open(const QString& connectionName, const QString& path, K
         m_notice = networkText(path, network);
     return true;
 }
+
+bool SqliteFileCheck::checkFile(const QString& path, bool integrity, QString* error) {
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(QStringLiteral("Die Datenbank-Datei '%1' gibt es nicht.").arg(path));
+    if (info.size() == 0)
+        return fail(QStringLiteral("Die Datenbank-Datei '%1' ist leer.").arg(path));
+    const QString name = Sql::newConnectionName("check");
+    QString message;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect(Engine::SQLite).driverName(), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!db.open()) {
+            message = failure(path, db.lastError());
+        } else {
+            bool ok = false;
+            {
+                QSqlQuery q =
+                    Sql::exec(db, QStringLiteral("SELECT Count(*) FROM sqlite_master"), {}, &ok);
+                if (!ok)
+                    message = failure(path, q.lastError());
+            }
+            if (ok && !SqlDialect(Engine::SQLite).hasTable(db, QStringLiteral("tbl_config")))
+                message = QStringLiteral("'%1' ist keine Datenbank der Kasse.").arg(path);
+            if (message.isEmpty() && integrity) {
+                QSqlQuery q = Sql::exec(db, QStringLiteral("PRAGMA integrity_check"), {}, &ok);
+                const QString result = ok && q.next() ? q.value(0).toString() : QString();
+                if (!ok)
+                    message = failure(path, q.lastError());
+                else if (result != QLatin1String("ok"))
+                    message =
+                        QStringLiteral("Die Datenbank '%1' ist beschädigt: %2").arg(path, result);
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return message.isEmpty() || fail(message);
+}

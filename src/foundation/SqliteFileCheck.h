@@ -32,6 +32,11 @@ public:
     static QString failure(const QString& path, const QSqlError& error);
     static QString notCreatedText();
 
+    // Looks at a copy or a chosen file without changing it (read-only, no write-ahead log
+    // made): it must be an SQLite database with the till's tables and, with integrity, pass
+    // PRAGMA integrity_check. False with a German description in *error.
+    static bool checkFile(const QString& path, bool integrity, QString* error);
+
 private:
     bool fail(QSqlDatabase& db, const QString& text);
     QString checkBeforeOpen(const QString& path, bool mayCreate) const;

@@ -32,11 +32,12 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     // One pass over the period's lines. Flags: 1 cash-in or cash-out receipt (a missing mark
     // is none), 2 line with a name.
     QList<LineGroups::Group> groups;
-    LineGroups::read(db,
-                     QStringLiteral("CASE WHEN b.Eingabe <> 0 OR b.Ausgabe <> 0 THEN 1 ELSE 0 END"
-                                    " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
-                     {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"),
-                     {from, to}, &groups);
+    r.m_failed = !LineGroups::read(
+        db,
+        QStringLiteral("CASE WHEN b.Eingabe <> 0 OR b.Ausgabe <> 0 THEN 1 ELSE 0 END"
+                       " + CASE WHEN v.PRODNAME IS NULL THEN 0 ELSE 2 END"),
+        {}, QStringLiteral("b.Zabschlag = 0 AND b.Datum >= ? AND b.Datum < ?"), {from, to},
+        &groups);
     r.m_period.addGroups(
         groups, [](const LineGroups::Group& g) { return (g.flags & 1) == 0; },
         [](const LineGroups::Group& g) { return (g.flags & 2) != 0 && (g.flags & 1) == 0; });
@@ -58,7 +59,7 @@ TakingsOverview TakingsOverview::compute(const QSqlDatabase& db, const QDateTime
     return r;
 }
 
-QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db) {
+QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db, bool* okOut) {
     // The balance per kind is kept by the database's triggers on tbl_leergut: one row read per
     // kind, however many years of ledger rows there are.
     QList<StockRow> rows;
@@ -68,6 +69,8 @@ QList<TakingsOverview::StockRow> TakingsOverview::stock(const QSqlDatabase& db) 
                                            " FROM tbl_pfand p LEFT JOIN tbl_leergut_bestand b"
                                            " ON b.Pf_ID = p.ID ORDER BY p.ID"),
                             {}, &ok);
+    if (okOut)
+        *okOut = ok;
     while (ok && q.next())
         rows.append(StockRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
                              q.value(3).isNull() ? 0 : q.value(3).toDouble()});
@@ -79,11 +82,14 @@ TakingsOverview TakingsOverview::forNow(const Session& session) {
     if (!session.database || !session.database->isMainOpen()) {
         TakingsOverview r;
         r.m_period = PeriodTotals(now, now);
+        r.m_failed = true;
         return r;
     }
     const QSqlDatabase db = session.database->main();
     TakingsOverview r = compute(db, periodStart(db, now), now);
-    r.m_stock = stock(db);
+    bool stockOk = false;
+    r.m_stock = stock(db, &stockOk);
+    r.m_failed = r.m_failed || !stockOk;
     return r;
 }
 

@@ -43,8 +43,8 @@ public:
     // The overview for the open period up to now, with the empties stock.
     static TakingsOverview forNow(const Session& session);
     // The empties stock: every deposit kind in ID order with the sum of its ledger rows, read
-    // from the balance the database keeps (tbl_leergut_bestand).
-    static QList<StockRow> stock(const QSqlDatabase& db);
+    // from the balance the database keeps (tbl_leergut_bestand). ok: whether the read worked.
+    static QList<StockRow> stock(const QSqlDatabase& db, bool* ok = nullptr);
 
     // "05.03.2024  14:07:31, Dienstag, 10.KW" (week of the year as the German calendar week).
     static QString dateLabel(const QDateTime& now);
@@ -57,6 +57,8 @@ public:
     double emptiesCount() const { return m_emptiesCount; }
     qint64 emptiesCents() const { return m_emptiesCents; }
     const QList<StockRow>& stockRows() const { return m_stock; }
+    // The database reported an error (or was not open): the figures are incomplete.
+    bool databaseFailed() const { return m_failed; }
 
     // The left list (label; value), amounts as "1.234,56 " + currency.
     ReportRows figureRows(const QString& currency) const;
@@ -68,4 +70,5 @@ private:
     double m_emptiesCount = 0;
     qint64 m_emptiesCents = 0;
     QList<StockRow> m_stock;
+    bool m_failed = false;
 };

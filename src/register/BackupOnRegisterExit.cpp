@@ -1,7 +1,7 @@
 #include "register/BackupOnRegisterExit.h"
 
-#include "foundation/Archive.h"
 #include "foundation/Database.h"
+#include "foundation/DatabaseBackup.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 
@@ -31,7 +31,11 @@ BackupOnRegisterExit::Result BackupOnRegisterExit::run(Session& session, bool tr
         const QString archive =
             session.home.resolve(QStringLiteral("defaultbackup/db_source%1.zip").arg(result.slot));
         QFile::remove(copy);
-        if (db.snapshotTo(copy) && Archive::packFile(copy, archive)) {
+        // The archive counts only once it was read back and its copy passed the integrity
+        // check; one that fails is deleted and the slot stays unused.
+        if (db.snapshotTo(copy) &&
+            DatabaseBackup::packVerified(copy, archive, DatabaseBackup::Content::SqliteDatabase,
+                                         nullptr)) {
             result.written = settings.writeConfigValue(kGlobal, QStringLiteral("CountDBCopy"),
                                                        QString::number(result.slot)) &&
                              settings.commitConfig();

@@ -8,8 +8,8 @@ struct Session;
 //
 // The copy is a consistent snapshot made by the database engine while the main connection is
 // still open (another register or the write-ahead log may be writing the file), packed as
-// data/old_db_source.mdb. An ODBC database has no file here: no copy, nothing shown. Training
-// mode makes no copy.
+// data/old_db_source.mdb and verified (DatabaseBackup::packVerified). An ODBC database has no
+// file here: no rotating copy (the backup dialog dumps it). Training mode makes no copy.
 namespace BackupOnRegisterExit {
 inline constexpr int kSlots = 30;
 
@@ -17,6 +17,8 @@ struct Result {
     int slot = 0;                  // archive number tried; 0 when no copy was due
     bool written = false;          // archive written and "CountDBCopy" stored
     bool showBackupDialog = false; // "DBsave" of "SERVICE" is "1" (not in training mode)
+    bool settingsAllowed = false;  // the operator may open the database settings (operator 1,
+                                   // or UserSetting5); taken before signing off
 };
 
 // The slot after `last`: last + 1 while below 30, else 1.

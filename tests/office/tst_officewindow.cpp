@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private slots:
     void reconnect_data();
     void reconnect();
     void overviewPrintsOnTheReceiptPrinter();
+    void overviewOffersDatabaseSettingsOnErrors();
     void opensMaximisedOverTheRegister_data();
     void opensMaximisedOverTheRegister();
 };
@@ -397,6 +399,31 @@ void TstOfficeWindow::overviewPrintsOnTheReceiptPrinter() {
                              "1,00 EUR\n"));
     QVERIFY(printed.contains("Leergut-Abrechnung\n"));
     QVERIFY(printed.contains("Mehrweg 0,15" + QByteArray(13, ' ') + "    0,15       0\n"));
+}
+
+// A database that reports errors (a table gone) makes the overview offer the database settings;
+// saving them there ends the program for a restart.
+void TstOfficeWindow::overviewOffersDatabaseSettingsOnErrors() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    // Without a reconnect (which would make the table again) the lines are gone.
+    t.session.reconnect = 0;
+    Sql::exec(t.db->main(), QStringLiteral("DROP TABLE TBL_VWAREN"));
+    t.prompts.answers.enqueue(1); // "ja"
+    OfficeWindow w(t.session, false);
+    QSignalSpy end(&w, &OfficeWindow::endProgramRequested);
+    auto* overview = qobject_cast<TakingsOverviewWindow*>(w.currentChild());
+    QVERIFY(overview);
+    QVERIFY(overview->overview().databaseFailed());
+    QTRY_VERIFY(t.prompts.askedContaining(QStringLiteral("Datenbank-Einstellungen öffnen?")));
+    QWidget* settings = nullptr;
+    QTRY_VERIFY((settings = w.findChild<QWidget*>(QStringLiteral("frmDBSettings"))));
+    QVERIFY(settings->isVisible());
+    auto* save = settings->findChild<QPushButton*>(QStringLiteral("cmdSaveFile"));
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(end.count(), 1);
 }
 
 void TstOfficeWindow::opensMaximisedOverTheRegister_data() {

@@ -116,6 +116,29 @@ private slots:
         QVERIFY(t.prompts.asked.isEmpty());
     }
 
+    void backupDialogSettingsRight_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("right5");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("operator 1") << "1" << 0 << true;
+        QTest::newRow("operator with UserSetting5") << "2" << 1 << true;
+        QTest::newRow("operator without UserSetting5") << "2" << 0 << false;
+    }
+    void backupDialogSettingsRight() {
+        QFETCH(QString, op);
+        QFETCH(int, right5);
+        QFETCH(bool, allowed);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        Sql::exec(t.db->main(), "UPDATE TBL_PERSONAL SET UserSetting5 = ? WHERE PersonalID = ?",
+                  {right5, op.toInt()});
+        t.session.operatorId = op;
+        // Signing off forgets the operator; the right is taken before.
+        const auto r = RegisterExit::run(t.session, [&] { t.session.operatorId.clear(); });
+        QVERIFY(r.showBackupDialog);
+        QCOMPARE(r.settingsAllowed, allowed);
+    }
+
     void exitSteps() {
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));

@@ -130,7 +130,11 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
 
     registerChild(OfficeShell::TakingsOverview, [this] {
         setStatusTexts(QStringLiteral("Berichte"), QStringLiteral(" Kassensturz"));
-        return new TakingsOverviewWindow(m_session, this);
+        auto* w = new TakingsOverviewWindow(m_session, this);
+        // New database settings take effect only at the next start.
+        connect(w, &TakingsOverviewWindow::restartRequired, this,
+                &OfficeWindow::endProgramRequested);
+        return w;
     });
     const auto status = [this](const QString& first, const QString& second) {
         setStatusTexts(first, second);

@@ -1,11 +1,13 @@
 #include "office/windows/TakingsOverviewWindow.h"
 
 #include "foundation/Clock.h"
+#include "foundation/PromptService.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "office/windows/HandCursor.h"
 #include "printing/ReportPrinter.h"
 #include "printing/windows/ReportListWidget.h"
+#include "signon/windows/DatabaseSettingsWindow.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,6 +94,23 @@ TakingsOverviewWindow::TakingsOverviewWindow(Session& session, QWidget* parent)
     rightLayout->addWidget(m_stock);
     grid->addWidget(right, twips.toPixels(2660 + 700 + 850 + 400));
     outer->addWidget(panel, 1);
+    if (m_overview.databaseFailed())
+        QTimer::singleShot(0, this, &TakingsOverviewWindow::offerDatabaseSettings);
+}
+
+void TakingsOverviewWindow::offerDatabaseSettings() {
+    if (!m_session.prompts ||
+        !m_session.prompts->confirm(
+            QStringLiteral("Kassensturz"),
+            QStringLiteral("Die Datenbank meldet einen Fehler; die Zahlen sind unvollständig.\n\n"
+                           "Wollen Sie die Datenbank-Einstellungen öffnen?"),
+            {QStringLiteral("ja"), QStringLiteral("nein")}, PromptService::Icon::Error))
+        return;
+    auto* settings = new DatabaseSettingsWindow(m_session, QString(), window());
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    connect(settings, &DatabaseSettingsWindow::restartRequired, this,
+            &TakingsOverviewWindow::restartRequired);
+    settings->show();
 }
 
 QToolButton* TakingsOverviewWindow::printIcon(const char* name, const QString& accessibleName) {

@@ -21,6 +21,13 @@ public:
     // The print icons' actions.
     void printFigures();
     void printStock();
+    // The database reported errors while the figures were read: asks whether to open the
+    // database settings and opens them (as a window of its own over the office).
+    void offerDatabaseSettings();
+
+signals:
+    // The database settings were saved: the program must end and start again.
+    void restartRequired();
 
 private:
     QToolButton* printIcon(const char* name, const QString& accessibleName);

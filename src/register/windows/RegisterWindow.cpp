@@ -5,10 +5,10 @@
 #include "foundation/Money.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/PromptService.h"
-#include "receipts/RegisterFigures.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "receipts/OperatorStore.h"
+#include "receipts/RegisterFigures.h"
 #include "register/DepositKinds.h"
 #include "register/LineListModel.h"
 #include "register/ReceiptCompletion.h"
@@ -624,7 +624,7 @@ bool RegisterWindow::performProgramClose() {
     setEnabled(false);
     const BackupOnRegisterExit::Result result = RegisterExit::run(m_session, m_signOff);
     m_leaving = true;
-    emit programClosed(result.showBackupDialog);
+    emit programClosed(result.showBackupDialog, result.settingsAllowed);
     return true;
 }
 

@@ -54,7 +54,7 @@ signals:
     void historyRequested();
     void xReportRequested();
     // The program was closed from the register (copy made, operator signed off).
-    void programClosed(bool showBackupDialog);
+    void programClosed(bool showBackupDialog, bool settingsAllowed);
     // For the pole display and customer window: after every refresh of the list, after a new
     // deposit line, and the greeting at start.
     void linesChanged();

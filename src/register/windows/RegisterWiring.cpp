@@ -14,6 +14,11 @@ QWidget* RegisterWiring::createRegister(Session& session, AppNavigator& navigato
     QObject::connect(w, &RegisterWindow::officeRequested, &navigator,
                      [&navigator] { navigator.showOffice(false); });
     QObject::connect(w, &RegisterWindow::programClosed, &navigator,
-                     [&navigator] { navigator.closeAll(); });
+                     [&navigator](bool showBackupDialog, bool settingsAllowed) {
+                         if (showBackupDialog)
+                             navigator.showBackupDialog(settingsAllowed);
+                         else
+                             navigator.closeAll();
+                     });
     return w;
 }

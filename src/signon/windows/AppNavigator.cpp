@@ -6,6 +6,8 @@
 #include "receipts/TseComponent.h"
 #include "signon/ClockCheck.h"
 #include "signon/SignOn.h"
+#include "signon/windows/BackupDialog.h"
+#include "signon/windows/DatabaseSettingsWindow.h"
 #include "signon/windows/LoginWindow.h"
 #include "signon/windows/PlaceholderWindow.h"
 
@@ -136,16 +138,20 @@ void AppNavigator::showDatabaseSettings(const QString& error) {
     if (m_databaseFactory) {
         w = m_databaseFactory(m_session, *this, error);
     } else {
-        auto* p = new PlaceholderWindow(
-            QStringLiteral("frmDBSettings"), QStringLiteral("Datenbank-Einstellungen"),
-            QStringLiteral("Keine Verbindung mit der Datenbank.\n\n%1\n\nBitte prüfen Sie "
-                           "\"DBPath\" oder die ODBC-Einstellungen in data/config.ini.")
-                .arg(error));
-        connect(p->addButton(QStringLiteral("cmdBeenden"), QStringLiteral("beenden")),
-                &QPushButton::clicked, this, &AppNavigator::closeAll);
-        w = p;
+        auto* settings = new DatabaseSettingsWindow(m_session, error);
+        connect(settings, &DatabaseSettingsWindow::finished, this, &AppNavigator::closeAll);
+        connect(settings, &DatabaseSettingsWindow::restartRequired, this, &AppNavigator::closeAll);
+        w = settings;
     }
     open(w);
+}
+
+void AppNavigator::showBackupDialog(bool settingsAllowed) {
+    auto* dialog = new BackupDialog(m_session, settingsAllowed);
+    connect(dialog, &BackupDialog::finished, this, &AppNavigator::closeAll);
+    connect(dialog, &BackupDialog::settingsRequested, this,
+            [this] { showDatabaseSettings(QString()); });
+    open(dialog);
 }
 
 void AppNavigator::route(SignOnRoute route) {

@@ -12,7 +12,8 @@ class LoginWindow;
 struct Session;
 
 // Which top-level window of the till is open: the login, the register or the back office
-// (or the database settings when there is no database). Opening one closes the one before;
+// (or the database settings when there is no database, or the backup dialog after the
+// register closed). Opening one closes the one before;
 // closing the last one ends the program.
 //
 // The register and the office are made by factories the program installs; without one a plain
@@ -41,7 +42,12 @@ public:
     // False (after telling the user) while the office is locked.
     bool showRegister();
     void showOffice(bool locked);
+    // The database settings window (a factory's, else DatabaseSettingsWindow); its "beenden"
+    // ends the program, as does "speichern" (after asking for a restart).
     void showDatabaseSettings(const QString& error);
+    // The backup dialog after the register closed ("DBsave" = "1"); settingsAllowed shows its
+    // "Einstellungen".
+    void showBackupDialog(bool settingsAllowed);
     void route(SignOnRoute route);
     // The register's and office's way out: signs the operator off and opens the login.
     void changeOperator();
