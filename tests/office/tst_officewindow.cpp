@@ -134,7 +134,7 @@ void TstOfficeWindow::menuAndFirstChild() {
     QVERIFY(figures->columnWidth(0) >=
             figures->fontMetrics().horizontalAdvance("Anzahl der verkauften Waren:"));
     QVERIFY(entry(w, "mnuStart")->isEnabled());
-    QVERIFY(!entry(w, "mnuKJ")->isEnabled());
+    QVERIFY(entry(w, "mnuKJ")->isEnabled());
     QVERIFY(!entry(w, "mnuPersonal")->isEnabled());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
