@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "StoredReceipts.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -6,14 +7,21 @@
 #include "office/windows/CashJournalWindow.h"
 #include "printing/ReceiptLoader.h"
 #include "printing/ReceiptPrinter.h"
+#include "printing/windows/PageJob.h"
+#include "printing/windows/PageTable.h"
+#include "printing/windows/PrintListGrid.h"
 #include "ui/windows/DatePeriodPicker.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +108,7 @@ private slots:
     void reprint_data() { TestHome::addEngineRows(); }
     void reprint();
     void printDialogCancelled();
+    void printedList();
     void modelContract();
 };
 
@@ -415,6 +424,43 @@ void TstCashJournal::printDialogCancelled() {
     w.journal().search("01.01.2020 00:00:00", "02.01.2020 00:00:00", 0);
     w.printList();
     QCOMPARE(j.t.prompts.printDialogs.size(), 1);
+}
+
+// The journal's printout as the print icon draws it, on a PDF: title with the period, the ten
+// visible columns, the rows and the totals as footer.
+void TstCashJournal::printedList() {
+    Journal j("sqlite");
+    QVERIFY2(j.t.ok(), qPrintable(j.t.error()));
+    CashJournalWindow w(j.t.session, {});
+    w.resize(1280, 760);
+    const QString keep = qEnvironmentVariable("LEERGUT_KEEP_TEST_FILES");
+    if (!keep.isEmpty())
+        w.grab().save(QDir(keep).filePath("kassenjournal.png"));
+    CashJournal& journal = w.journal();
+    PageTable table;
+    table.headers = journal.printHeadings();
+    table.rows = journal.printRows();
+    QCOMPARE(table.headers.size(), 10);
+    const QString pdf = j.t.path("kassenjournal.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    {
+        PageJob job(printer);
+        QVERIFY(job.isOpen());
+        PrintListGrid(job, table, journal.printTitle(), journal.footer(), 1000);
+        QVERIFY(job.end());
+    }
+    PdfText::keep(pdf);
+    const QString text = PdfText::text(pdf);
+    QVERIFY2(text.contains("Kassenjournal von 04.03.2024 00:00:00 bis 05.03.2024 14:07:31"),
+             qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression("Datum\\s+EAN\\s+Artikel\\s+Preis\\s+Menge\\s+"
+                                             "MwSt.%\\s+Gesamt\\s+Bediener\\s+Bonnr.\\s+Zahlung")));
+    QVERIFY(text.contains(QRegularExpression("05.03.2024 10:00:00\\s+Auszahlung: Porto\\s+2,00\\s+1"
+                                             "\\s+0\\s+2,00\\s+Anna\\s+00003\\s+Bar")));
+    QVERIFY(text.contains(
+        QRegularExpression("Gesamt: 5,55 EUR\\s+inkl. Mwst 0,56 EUR\\s+ohne MwSt.: 4,99 EUR")));
 }
 
 // The list model keeps the item model contract while rows arrive in batches.

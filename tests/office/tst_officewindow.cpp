@@ -139,7 +139,7 @@ void TstOfficeWindow::menuAndFirstChild() {
     QVERIFY(figures->columnWidth(0) >=
             figures->fontMetrics().horizontalAdvance("Anzahl der verkauften Waren:"));
     QVERIFY(entry(w, "mnuStart")->isEnabled());
-    QVERIFY(!entry(w, "mnuKJ")->isEnabled());
+    QVERIFY(entry(w, "mnuKJ")->isEnabled());
     QVERIFY(!entry(w, "mnuHardware")->isEnabled()); // registered by the program only
     for (const char* name : {"mnuPersonal", "mnuSettSondernzeichen", "mnuPfand"})
         QVERIFY2(entry(w, name)->isEnabled(), name);

@@ -16,8 +16,8 @@ public:
         bool eingabe = false;
         bool ausgabe = false;
         QString artikel = QStringLiteral(" ");
-        QString cashmode;   // Cashmode, the payment method's name
-        QString kundenText; // KundenText
+        QString cashmode = {};   // Cashmode, the payment method's name
+        QString kundenText = {}; // KundenText
         QString kassenId = QStringLiteral("1");
     };
     // The new receipt's ID, or -1.
@@ -33,8 +33,8 @@ public:
         double rate = 19;
         int storno = 0;
         bool nullName = false;
-        QString ean;    // prodEAN; "" leaves it NULL
-        QDateTime date; // the line's time; invalid leaves it NULL
+        QString ean = {};    // prodEAN; "" leaves it NULL
+        QDateTime date = {}; // the line's time; invalid leaves it NULL
         QString kassenId = QStringLiteral("1");
     };
     bool addLine(qint64 receipt, const Line& line);

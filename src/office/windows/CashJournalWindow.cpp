@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,11 +111,31 @@ CashJournalWindow::CashJournalWindow(Session& session, StatusTexts status, QWidg
     m_list->horizontalHeader()->setSectionsClickable(true);
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->setWordWrap(false);
+    // The designed widths, widened where this screen's font needs more for the heading or a
+    // full date, EAN or amount, so that no text is cut.
+    const QStringList samples = {QStringLiteral("00.00.0000 00:00:00"),
+                                 QStringLiteral("0000000000000"),
+                                 QString(),
+                                 QStringLiteral("000,00"),
+                                 QStringLiteral("000"),
+                                 QStringLiteral("00"),
+                                 QStringLiteral("0.000,00"),
+                                 QString(),
+                                 QStringLiteral("000000"),
+                                 QString()};
+    const QFontMetrics cells(m_list->font());
+    const QFontMetrics headings(m_list->horizontalHeader()->font());
+    const QStringList titles = CashJournalModel::headings();
     for (int c = 0; c < CashJournalModel::ColumnCount; ++c) {
-        if (kWidths[c] == 0)
+        if (kWidths[c] == 0) {
             m_list->setColumnHidden(c, true);
-        else
-            m_list->setColumnWidth(c, twips.toPixels(kWidths[c]));
+            continue;
+        }
+        const int needed = std::max(cells.horizontalAdvance(samples.value(c)),
+                                    headings.horizontalAdvance(titles.at(c))) +
+                           24;
+        m_list->setColumnWidth(c, std::max(twips.toPixels(kWidths[c]), needed));
     }
     // The article texts take what room is left.
     m_list->horizontalHeader()->setSectionResizeMode(CashJournalModel::Artikel,

@@ -4,6 +4,7 @@
 #include "printing/windows/PageTable.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 QList<int> PageGrid::columnWidths(const PageJob& job, const PageTable& table, int padding,
@@ -43,9 +44,24 @@ QList<int> PageGrid::columnWidths(const PageJob& job, const PageTable& table, in
 
 int PageGrid::print(PageJob& job, const PageTable& table, const Layout& layout) {
     const int columns = int(table.headers.size());
+    // A table wider than the paper first moves left (down to a small margin), then gives up
+    // some of its padding; only then are the widest columns narrowed and their texts cut.
+    int left = layout.left;
+    int padding = layout.padding;
     const int inset = layout.textX - layout.left;
-    const QList<int> widths =
-        columnWidths(job, table, layout.padding, job.pageWidth() - layout.left);
+    const QList<int> natural = columnWidths(job, table, padding, std::numeric_limits<int>::max());
+    int excess = left + std::accumulate(natural.begin(), natural.end(), 0) - job.pageWidth();
+    if (excess > 0) {
+        const int shift = std::min(excess, std::max(0, left - 200));
+        left -= shift;
+        excess -= shift;
+    }
+    if (excess > 0 && columns > 0) {
+        const int least = inset + 60;
+        padding = std::max(least, padding - (excess + columns - 1) / columns);
+    }
+    const int textX = left + inset;
+    const QList<int> widths = columnWidths(job, table, padding, job.pageWidth() - left);
     const int tableWidth = std::accumulate(widths.begin(), widths.end(), 0);
     const int h = job.textHeight();
     const int rowHeight = h * 3 / 2;
@@ -54,7 +70,7 @@ int PageGrid::print(PageJob& job, const PageTable& table, const Layout& layout) 
     int top = layout.firstTop;
     int y = top;
     const auto drawCells = [&](const QStringList& cells) {
-        int x = layout.textX;
+        int x = textX;
         for (int c = 0; c < columns; ++c) {
             const QString text = c < cells.size() ? cells.at(c) : QString();
             job.drawText(x, y, job.fitted(text, widths[c] - inset));
@@ -65,11 +81,11 @@ int PageGrid::print(PageJob& job, const PageTable& table, const Layout& layout) 
     const auto startPage = [&] {
         y = top + h / 2;
         drawCells(table.headers);
-        job.drawLine(layout.left, y - h / 4, layout.left + tableWidth, y - h / 4);
+        job.drawLine(left, y - h / 4, left + tableWidth, y - h / 4);
     };
     const auto closeFrame = [&] {
-        job.drawRect(layout.left, top, tableWidth, y - top);
-        int x = layout.left;
+        job.drawRect(left, top, tableWidth, y - top);
+        int x = left;
         for (int c = 0; c + 1 < columns; ++c) {
             x += widths[c];
             job.drawLine(x, top, x, y);
