@@ -24,13 +24,7 @@
 namespace {
 QTextStream out(stdout);
 
-bool run(const QSqlDatabase& db, const QString& sql) {
-    bool ok = false;
-    QSqlQuery q = Sql::exec(db, sql, {}, &ok);
-    if (!ok)
-        out << "FAILED: " << sql.left(100) << " : " << Sql::errorText(q) << Qt::endl;
-    return ok;
-}
+using BenchSupport::run;
 
 // 50,000 receipts of ten lines each, made by the engine.
 bool fill(Database& database) {

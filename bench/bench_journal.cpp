@@ -35,13 +35,7 @@ const QDateTime kFirstDay(QDate(2024, 1, 1), QTime(0, 0));
 
 QTextStream out(stdout);
 
-bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
-    bool ok = false;
-    QSqlQuery q = Sql::exec(db, sql, args, &ok);
-    if (!ok)
-        out << "FAILED: " << sql.left(120) << " : " << Sql::errorText(q) << Qt::endl;
-    return ok;
-}
+using BenchSupport::run;
 
 bool fill(Database& database) {
     QSqlDatabase db = database.main();

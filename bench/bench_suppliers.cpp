@@ -33,13 +33,7 @@ namespace {
 constexpr int kSuppliers = 10000;
 QTextStream out(stdout);
 
-bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
-    bool ok = false;
-    QSqlQuery q = Sql::exec(db, sql, args, &ok);
-    if (!ok)
-        out << "FAILED: " << sql.left(120) << " : " << Sql::errorText(q) << Qt::endl;
-    return ok;
-}
+using BenchSupport::run;
 
 QByteArray csv() {
     QString text = QStringLiteral("Firma;Kontakt;Telefon;Strasse;PLZ;Ort;Land;Fax;E-Mail;USTID;"

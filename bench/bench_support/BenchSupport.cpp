@@ -1,5 +1,10 @@
 #include "BenchSupport.h"
 
+#include "foundation/Sql.h"
+
+#include <QSqlQuery>
+#include <QTextStream>
+
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
@@ -66,4 +71,13 @@ bool BenchSupport::report(const QString& name, double medianMs, double floorMs, 
                         << QString::number(ratio, 'f', 2) << " (target " << target << ")"
                         << (ratio <= target ? "" : "  NOT MET") << Qt::endl;
     return ratio <= target;
+}
+
+bool BenchSupport::run(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    bool ok = false;
+    QSqlQuery q = Sql::exec(db, sql, args, &ok);
+    if (!ok)
+        QTextStream(stdout) << "FAILED: " << sql.left(120) << " : " << Sql::errorText(q)
+                            << Qt::endl;
+    return ok;
 }

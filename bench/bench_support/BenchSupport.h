@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 // Small timing helpers shared by the benchmarks: run a step many times, take the median, and
@@ -17,4 +19,7 @@ void timeAlternating(int n, const std::function<void()>& a, const std::function<
 double median(QList<double> values);
 // Prints "name: median x ms, floor y ms, ratio r (target t)" and returns whether r <= target.
 bool report(const QString& name, double medianMs, double floorMs, double target);
+// Runs one statement for filling or measuring; prints "FAILED: ..." with the error when it
+// fails.
+bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
 } // namespace BenchSupport
