@@ -3,6 +3,7 @@
 #include "foundation/SettingsStore.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 const QString kSection = QStringLiteral("SECONDDISPLAY");
@@ -18,9 +19,11 @@ int positive(const QString& text) {
     return ok && v > 0 ? v : 0;
 }
 
+using Value = std::function<QString(const QString&)>;
+
 // A picture setting: an absolute path as it is, else below the home folder, else in images/.
-QString picture(SettingsStore& settings, const QString& key) {
-    const QString name = settings.readConfigValue(kSection, key).trimmed();
+QString picture(SettingsStore& settings, const Value& value, const QString& key) {
+    const QString name = value(key).trimmed();
     if (name.isEmpty())
         return {};
     const QString direct = settings.home().resolve(name);
@@ -31,10 +34,15 @@ QString picture(SettingsStore& settings, const QString& key) {
 } // namespace
 
 CustomerWindowLayout CustomerWindowLayout::compute(SettingsStore& settings,
-                                                   const QSize& secondMonitor) {
+                                                   const QSize& secondMonitor,
+                                                   const QHash<QString, QString>& shown) {
+    const Value value = [&](const QString& key) {
+        const auto it = shown.constFind(key);
+        return it != shown.constEnd() ? *it : settings.readConfigValue(kSection, key);
+    };
     CustomerWindowLayout l;
-    const int w = positive(settings.readConfigValue(kSection, QStringLiteral("DisplayWidth")));
-    const int h = positive(settings.readConfigValue(kSection, QStringLiteral("DisplayHeight")));
+    const int w = positive(value(QStringLiteral("DisplayWidth")));
+    const int h = positive(value(QStringLiteral("DisplayHeight")));
     if (w > 0 && h > 0)
         l.size = QSize(w, h);
     else if (secondMonitor.isValid() && !secondMonitor.isEmpty())
@@ -43,16 +51,14 @@ CustomerWindowLayout CustomerWindowLayout::compute(SettingsStore& settings,
         l.size = QSize(800, 600);
     l.wide = double(l.size.width()) / double(l.size.height()) > 1.5;
 
-    const QString hg = settings.readConfigValue(kSection, QStringLiteral("DisplayHG")).trimmed();
+    const QString hg = value(QStringLiteral("DisplayHG")).trimmed();
     if (!hg.isEmpty())
         l.backgroundPath = settings.home().resolve(
             QStringLiteral("images/") + (l.wide ? QStringLiteral("w_") : QString()) + hg);
-    l.logoPath = picture(settings, QStringLiteral("DisplayObject"));
-    l.cornerPicturePath = picture(settings, QStringLiteral("DisplayObjectBild"));
-    const int pw =
-        positive(settings.readConfigValue(kSection, QStringLiteral("DisplayObjectBildWidth")));
-    const int ph =
-        positive(settings.readConfigValue(kSection, QStringLiteral("DisplayObjectBildHeight")));
+    l.logoPath = picture(settings, value, QStringLiteral("DisplayObject"));
+    l.cornerPicturePath = picture(settings, value, QStringLiteral("DisplayObjectBild"));
+    const int pw = positive(value(QStringLiteral("DisplayObjectBildWidth")));
+    const int ph = positive(value(QStringLiteral("DisplayObjectBildHeight")));
     if (pw > 0 && ph > 0)
         l.cornerPictureSize = QSize(pw, ph);
 

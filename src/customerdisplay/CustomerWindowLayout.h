@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,7 +21,10 @@ struct CustomerWindowLayout {
 
     // "DisplayWidth" x "DisplayHeight", or the second monitor's size when one of them is empty;
     // 800 x 600 when neither is known.
-    static CustomerWindowLayout compute(SettingsStore& settings, const QSize& secondMonitor);
+    // shown: values of "SECONDDISPLAY" keys that take the place of the stored ones (the
+    // hardware window's test shows the values being edited).
+    static CustomerWindowLayout compute(SettingsStore& settings, const QSize& secondMonitor,
+                                        const QHash<QString, QString>& shown = {});
     // Left edge at the right edge of the primary screen, top 0.
     static QRect placement(const QRect& primaryScreen, const QSize& size);
 };

@@ -135,6 +135,17 @@ bool HardwareSettings::saveDisplay(const Display& d) {
     return ok;
 }
 
+QHash<QString, QString> HardwareSettings::customerWindowValues(const Display& d) {
+    return {{QStringLiteral("DisplayWidth"), d.width},
+            {QStringLiteral("DisplayHeight"), d.height},
+            {QStringLiteral("DisplayHG"),
+             d.background.trimmed().isEmpty() ? defaultBackground() : d.background},
+            {QStringLiteral("DisplayObject"), d.logo},
+            {QStringLiteral("DisplayObjectBild"), d.picture},
+            {QStringLiteral("DisplayObjectBildWidth"), d.pictureWidth},
+            {QStringLiteral("DisplayObjectBildHeight"), d.pictureHeight}};
+}
+
 QStringList HardwareSettings::printerNames() {
     return RawSink::printerNames() + devices(QStringLiteral("/dev/usb"), QStringLiteral("lp*")) +
            devices(QStringLiteral("/dev"), QStringLiteral("lp*"));

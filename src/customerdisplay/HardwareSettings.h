@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/SettingsStore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ public:
     // session's second-screen switch follows at once; the pole display reads its port at each
     // output, so it follows too.
     bool saveDisplay(const Display& display);
+    // The customer window's "SECONDDISPLAY" values as the window shows them (sizes, pictures,
+    // background), for a test before they are saved.
+    static QHash<QString, QString> customerWindowValues(const Display& d);
 
     // Receipt printers to choose from: the CUPS queues in the order CUPS reports them, then the
     // receipt-printer device files that exist (/dev/usb/lp*, /dev/lp*).

@@ -4,6 +4,7 @@
 #include "OffscreenScreens.h"
 #include "TestHome.h"
 #include "customerdisplay/CustomerDisplay.h"
+#include "customerdisplay/windows/CustomerWindow.h"
 #include "customerdisplay/windows/HardwareWindow.h"
 #include "printing/ReceiptPreview.h"
 #include "printing/windows/PrinterSettingsDialog.h"
@@ -253,6 +254,18 @@ void TstHardwareWindow::customerWindowSwitch() {
         QVERIFY2(!child<QWidget>(w, c)->isEnabled(), qPrintable(c));
     on->setChecked(true);
     QVERIFY(child<QWidget>(w, "cmdHG3")->isEnabled());
+
+    // The test shows the sizes being edited, before they are saved.
+    child<QLineEdit>(w, "txtDisplayWidth")->setText("640");
+    child<QLineEdit>(w, "txtDisplayHeight")->setText("480");
+    child<QPushButton>(w, "cmdTestMonitor")->click();
+    CustomerWindow* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<CustomerWindow*>(top); c && c->isVisible())
+            shown = c;
+    QVERIFY(shown);
+    QCOMPARE(shown->layoutInUse().size, QSize(640, 480));
+    QVERIFY(t.settings->readConfigValue("SECONDDISPLAY", "DisplayWidth") != "640");
 }
 
 void TstHardwareWindow::customerWindowSave_data() {

@@ -71,6 +71,13 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
     applyLayout(CustomerWindowLayout::compute(settings, second ? second->size() : QSize()));
 }
 
+void CustomerWindow::showValues(const QHash<QString, QString>& values) {
+    m_shownValues = values;
+    QScreen* second = secondMonitor();
+    applyLayout(
+        CustomerWindowLayout::compute(m_settings, second ? second->size() : QSize(), values));
+}
+
 QScreen* CustomerWindow::secondMonitor() {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -167,7 +174,8 @@ void CustomerWindow::applyLayout(const CustomerWindowLayout& layout) {
 
 void CustomerWindow::showOnSecondMonitor() {
     QScreen* second = secondMonitor();
-    applyLayout(CustomerWindowLayout::compute(m_settings, second ? second->size() : QSize()));
+    applyLayout(CustomerWindowLayout::compute(m_settings, second ? second->size() : QSize(),
+                                              m_shownValues));
     QScreen* primary = QGuiApplication::primaryScreen();
     const QRect target = CustomerWindowLayout::placement(
         primary ? primary->geometry() : QRect(0, 0, 0, 0), m_layout.size);

@@ -25,6 +25,9 @@ public:
     static QScreen* secondMonitor();
 
     const CustomerWindowLayout& layoutInUse() const { return m_layout; }
+    // Sizes and pictures from these "SECONDDISPLAY" values instead of the stored ones, from
+    // now on (the hardware window's test of values not saved yet).
+    void showValues(const QHash<QString, QString>& values);
     QTableView* listView() const { return m_list; }
 
 protected:
@@ -38,6 +41,7 @@ private:
     CustomerScreen& m_screen;
     SettingsStore& m_settings;
     CustomerWindowLayout m_layout;
+    QHash<QString, QString> m_shownValues;
     QPixmap m_background;
     QLabel* m_logo = nullptr;
     QLabel* m_corner = nullptr;

@@ -438,11 +438,12 @@ void HardwareWindow::openDisplaySettings() {
 }
 
 void HardwareWindow::testCustomerWindow() {
-    // The customer window as the register would show it with the saved settings.
+    // The customer window as the register would show it with the values being edited.
     delete m_testWindow.data();
     m_testScreen = std::make_unique<CustomerScreen>();
     m_testScreen->setGreeting(m_textBefore->text());
     auto* customer = new CustomerWindow(*m_testScreen, *m_session.settings);
+    customer->showValues(HardwareSettings::customerWindowValues(displayShown()));
     customer->setAttribute(Qt::WA_DeleteOnClose);
     customer->showOnSecondMonitor();
     m_testWindow = customer;

@@ -11,7 +11,9 @@
 #include "signon/windows/LoginWindow.h"
 #include "signon/windows/PlaceholderWindow.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 AppNavigator::AppNavigator(Session& session, QObject* parent)
     : QObject(parent), m_session(session) {}
@@ -133,6 +135,23 @@ void AppNavigator::showOffice(bool locked) {
     open(w);
 }
 
+namespace {
+// The database windows place nothing themselves: centred on the screen of the window they
+// follow, as the message boxes are, also where no window manager places them.
+void centreOver(QWidget* window, const QWidget* previous) {
+    if (!window)
+        return;
+    QScreen* screen =
+        previous && previous->screen() ? previous->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window->adjustSize();
+    QRect r(QPoint(), window->size());
+    r.moveCenter(screen->availableGeometry().center());
+    window->move(r.topLeft());
+}
+} // namespace
+
 void AppNavigator::showDatabaseSettings(const QString& error) {
     QWidget* w = nullptr;
     if (m_databaseFactory) {
@@ -143,6 +162,7 @@ void AppNavigator::showDatabaseSettings(const QString& error) {
         connect(settings, &DatabaseSettingsWindow::restartRequired, this, &AppNavigator::closeAll);
         w = settings;
     }
+    centreOver(w, m_current);
     open(w);
 }
 
@@ -151,6 +171,7 @@ void AppNavigator::showBackupDialog(bool settingsAllowed) {
     connect(dialog, &BackupDialog::finished, this, &AppNavigator::closeAll);
     connect(dialog, &BackupDialog::settingsRequested, this,
             [this] { showDatabaseSettings(QString()); });
+    centreOver(dialog, m_current);
     open(dialog);
 }
 
