@@ -5,15 +5,15 @@
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
 #include "office/StaffAdministration.h"
+#include "office/windows/CashJournalWindow.h"
+#include "office/windows/CharacterCodesWindow.h"
 #include "office/windows/DepositKindsWindow.h"
 #include "office/windows/EmptiesReturnWindow.h"
-#include "office/windows/CashJournalWindow.h"
 #include "office/windows/FunctionSettingsWindow.h"
 #include "office/windows/InformationWindow.h"
 #include "office/windows/OfficeFormKit.h"
 #include "office/windows/PersonnelWindow.h"
 #include "office/windows/ProgramSettingsWindow.h"
-#include "office/windows/SpecialCharactersWindow.h"
 #include "office/windows/SupplierImportWindow.h"
 #include "office/windows/SuppliersWindow.h"
 #include "office/windows/TakingsOverviewWindow.h"
@@ -62,9 +62,9 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     warnBar->toggleViewAction()->setVisible(false);
     auto* frame = new QFrame(warnBar);
     frame->setObjectName(QStringLiteral("frmErstcode"));
-    frame->setStyleSheet(QStringLiteral(
-        "#frmErstcode { background: #fff3cd; border-bottom: 2px solid #b00020; }"
-        " #frmErstcode QLabel { color: #1b2a41; font-size: 12pt; }"));
+    frame->setStyleSheet(
+        QStringLiteral("#frmErstcode { background: #fff3cd; border-bottom: 2px solid #b00020; }"
+                       " #frmErstcode QLabel { color: #1b2a41; font-size: 12pt; }"));
     auto* warnRow = new QHBoxLayout(frame);
     m_firstStartText = new QLabel(frame);
     m_firstStartText->setObjectName(QStringLiteral("lblErstcode"));
@@ -146,7 +146,7 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     registerChild(OfficeShell::Deposits,
                   [this, status] { return new DepositKindsWindow(m_session, status, this); });
     registerChild(OfficeShell::SpecialCharacters,
-                  [this, status] { return new SpecialCharactersWindow(m_session, status, this); });
+                  [this, status] { return new CharacterCodesWindow(m_session, status, this); });
     registerChild(OfficeShell::Personnel, [this, status] {
         auto* w = new PersonnelWindow(m_session, status, this);
         connect(w, &PersonnelWindow::staffChanged, this, &OfficeWindow::refreshFirstStartWarning);

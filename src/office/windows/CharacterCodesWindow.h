@@ -1,5 +1,5 @@
 #pragma once
-#include "office/SpecialCharacterSettings.h"
+#include "office/CharacterCodeSettings.h"
 
 #include <QWidget>
 
@@ -14,11 +14,11 @@ class QTreeWidgetItem;
 // The special-characters editor (of_frmSettSondernzeichen): the pairs of character and
 // printer byte of section BON, and the code table printed on the receipt printer so that the
 // byte of a character can be looked up.
-class SpecialCharactersWindow : public QWidget {
+class CharacterCodesWindow : public QWidget {
     Q_OBJECT
 public:
     using StatusTexts = std::function<void(const QString&, const QString&)>;
-    SpecialCharactersWindow(Session& session, const StatusTexts& status, QWidget* parent = nullptr);
+    CharacterCodesWindow(Session& session, const StatusTexts& status, QWidget* parent = nullptr);
 
     // The 0-based entry being edited (the hidden field); nullopt for none.
     std::optional<int> editedIndex() const { return m_index; }
@@ -34,7 +34,7 @@ public slots:
 private:
     void showEditing(bool fields, bool remove);
 
-    SpecialCharacterSettings m_settings;
+    CharacterCodeSettings m_settings;
     std::optional<int> m_index;
     QTreeWidget* m_list = nullptr;
     QLineEdit* m_character = nullptr;

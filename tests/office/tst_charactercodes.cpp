@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "office/windows/CharacterCodesWindow.h"
 #include "office/windows/OfficeWindow.h"
-#include "office/windows/SpecialCharactersWindow.h"
 #include "printing/CharSubstitutions.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ struct Editor {
         }
         return out;
     }
-    SpecialCharactersWindow window;
+    CharacterCodesWindow window;
 };
 
 void setLists(TestHome& t, const QString& chars, const QString& codes) {
@@ -48,7 +48,7 @@ bool marked(QWidget* w) {
 }
 } // namespace
 
-class TstSpecialCharacters : public QObject {
+class TstCharacterCodes : public QObject {
     Q_OBJECT
 private slots:
     void listsAndStates();
@@ -63,7 +63,7 @@ private slots:
 
 // Rows follow the character list; a missing code shows empty. Only "neu" is offered until a
 // row or "neu" is chosen.
-void TstSpecialCharacters::listsAndStates() {
+void TstCharacterCodes::listsAndStates() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     setLists(t, "Ä|ä|Ö", "142|132");
@@ -92,7 +92,7 @@ void TstSpecialCharacters::listsAndStates() {
 
 // A changed row replaces its pair; "neu" appends a pair; lists of different length come back
 // in step (the code of the row without one filled in), and an empty list gets no leading "|".
-void TstSpecialCharacters::editAndAppend() {
+void TstCharacterCodes::editAndAppend() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     setLists(t, "Ä|ä|Ö", "142|132");
@@ -124,7 +124,7 @@ void TstSpecialCharacters::editAndAppend() {
     QCOMPARE(codes(t), QString("225"));
 }
 
-void TstSpecialCharacters::deleteEntry_data() {
+void TstCharacterCodes::deleteEntry_data() {
     QTest::addColumn<QString>("chars");
     QTest::addColumn<QString>("codes");
     QTest::addColumn<int>("row");
@@ -153,7 +153,7 @@ void TstSpecialCharacters::deleteEntry_data() {
 }
 
 // Deleting asks; OK removes the pair with no empty entry and no leading "|".
-void TstSpecialCharacters::deleteEntry() {
+void TstCharacterCodes::deleteEntry() {
     QFETCH(QString, chars);
     QFETCH(QString, codes);
     QFETCH(int, row);
@@ -176,7 +176,7 @@ void TstSpecialCharacters::deleteEntry() {
     QCOMPARE(e.list()->topLevelItemCount(), charsAfter.isEmpty() ? 0 : charsAfter.count('|') + 1);
 }
 
-void TstSpecialCharacters::refused_data() {
+void TstCharacterCodes::refused_data() {
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("characterMarked");
@@ -206,7 +206,7 @@ void TstSpecialCharacters::refused_data() {
 
 // What would put the lists out of step or could never be printed is refused with the light
 // red field and a message; nothing is written.
-void TstSpecialCharacters::refused() {
+void TstCharacterCodes::refused() {
     QFETCH(QString, character);
     QFETCH(QString, code);
     QFETCH(bool, characterMarked);
@@ -237,7 +237,7 @@ void TstSpecialCharacters::refused() {
 }
 
 // "ASCII - Code drucken" prints the code table on slot 1's printer.
-void TstSpecialCharacters::printCodeTable() {
+void TstCharacterCodes::printCodeTable() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QString out = t.path("codes.prn");
@@ -250,7 +250,7 @@ void TstSpecialCharacters::printCodeTable() {
     QVERIFY(t.prompts.asked.isEmpty());
 }
 
-void TstSpecialCharacters::officeMenuOpensTheEditor() {
+void TstCharacterCodes::officeMenuOpensTheEditor() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     t.session.operatorId = "1";
@@ -263,5 +263,5 @@ void TstSpecialCharacters::officeMenuOpensTheEditor() {
     QCOMPARE(w.currentChild()->objectName(), QString("of_frmSettSondernzeichen"));
 }
 
-QTEST_MAIN(TstSpecialCharacters)
-#include "tst_specialcharacters.moc"
+QTEST_MAIN(TstCharacterCodes)
+#include "tst_charactercodes.moc"

@@ -10,7 +10,7 @@ struct Session;
 // each). Entry i of one list belongs to entry i of the other, so every save writes both lists
 // rebuilt from the rows: they always have the same number of entries, with no empty entry
 // and no leading "|".
-class SpecialCharacterSettings {
+class CharacterCodeSettings {
 public:
     struct Entry {
         QString character;
@@ -22,7 +22,7 @@ public:
         Field marked = Field::None; // the field to show light red
     };
 
-    explicit SpecialCharacterSettings(Session& session) : m_session(session) {}
+    explicit CharacterCodeSettings(Session& session) : m_session(session) {}
 
     // The rows: one per entry of the character list, as stored now.
     QList<Entry> entries() const;

@@ -1,4 +1,4 @@
-#include "office/windows/SpecialCharactersWindow.h"
+#include "office/windows/CharacterCodesWindow.h"
 
 #include "office/windows/OfficeFormKit.h"
 
@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-SpecialCharactersWindow::SpecialCharactersWindow(Session& session, const StatusTexts& status,
-                                                 QWidget* parent)
+CharacterCodesWindow::CharacterCodesWindow(Session& session, const StatusTexts& status,
+                                           QWidget* parent)
     : QWidget(parent), m_settings(session) {
     setObjectName(QStringLiteral("of_frmSettSondernzeichen"));
     setWindowTitle(QStringLiteral("Sondernzeichen"));
@@ -64,11 +64,11 @@ SpecialCharactersWindow::SpecialCharactersWindow(Session& session, const StatusT
     a->addStretch(1);
     outer->addWidget(ascii, 1);
 
-    connect(m_list, &QTreeWidget::itemClicked, this, &SpecialCharactersWindow::rowClicked);
-    connect(m_new, &QPushButton::clicked, this, &SpecialCharactersWindow::newEntry);
-    connect(m_save, &QPushButton::clicked, this, &SpecialCharactersWindow::save);
-    connect(m_delete, &QPushButton::clicked, this, &SpecialCharactersWindow::removeEntry);
-    connect(print, &QPushButton::clicked, this, &SpecialCharactersWindow::printCodes);
+    connect(m_list, &QTreeWidget::itemClicked, this, &CharacterCodesWindow::rowClicked);
+    connect(m_new, &QPushButton::clicked, this, &CharacterCodesWindow::newEntry);
+    connect(m_save, &QPushButton::clicked, this, &CharacterCodesWindow::save);
+    connect(m_delete, &QPushButton::clicked, this, &CharacterCodesWindow::removeEntry);
+    connect(print, &QPushButton::clicked, this, &CharacterCodesWindow::printCodes);
     for (QLineEdit* e : {m_character, m_code})
         connect(e, &QLineEdit::textEdited, this,
                 [e] { OfficeFormKit::markForCorrection(e, false); });
@@ -78,7 +78,7 @@ SpecialCharactersWindow::SpecialCharactersWindow(Session& session, const StatusT
         status(QStringLiteral("Einstellungen"), QStringLiteral("Sondernzeichen"));
 }
 
-void SpecialCharactersWindow::showEditing(bool fields, bool remove) {
+void CharacterCodesWindow::showEditing(bool fields, bool remove) {
     m_character->setVisible(fields);
     m_code->setVisible(fields);
     // The labels go with their fields.
@@ -90,9 +90,9 @@ void SpecialCharactersWindow::showEditing(bool fields, bool remove) {
     m_new->setVisible(true);
 }
 
-void SpecialCharactersWindow::showLists() {
+void CharacterCodesWindow::showLists() {
     m_list->clear();
-    const QList<SpecialCharacterSettings::Entry> rows = m_settings.entries();
+    const QList<CharacterCodeSettings::Entry> rows = m_settings.entries();
     for (int i = 0; i < rows.size(); ++i) {
         auto* item = new QTreeWidgetItem(
             m_list, {QString::number(i + 1), rows.at(i).character, rows.at(i).code});
@@ -103,7 +103,7 @@ void SpecialCharactersWindow::showLists() {
     showEditing(false, false);
 }
 
-void SpecialCharactersWindow::rowClicked(QTreeWidgetItem* item) {
+void CharacterCodesWindow::rowClicked(QTreeWidgetItem* item) {
     if (!item)
         return;
     m_index = m_list->indexOfTopLevelItem(item);
@@ -114,7 +114,7 @@ void SpecialCharactersWindow::rowClicked(QTreeWidgetItem* item) {
     showEditing(true, true);
 }
 
-void SpecialCharactersWindow::newEntry() {
+void CharacterCodesWindow::newEntry() {
     m_index.reset();
     m_list->clearSelection();
     m_character->clear();
@@ -125,12 +125,12 @@ void SpecialCharactersWindow::newEntry() {
     m_character->setFocus();
 }
 
-void SpecialCharactersWindow::save() {
-    const SpecialCharacterSettings::Outcome out =
+void CharacterCodesWindow::save() {
+    const CharacterCodeSettings::Outcome out =
         m_settings.save(m_index, m_character->text(), m_code->text());
-    if (out.marked != SpecialCharacterSettings::Field::None) {
+    if (out.marked != CharacterCodeSettings::Field::None) {
         QLineEdit* field =
-            out.marked == SpecialCharacterSettings::Field::Character ? m_character : m_code;
+            out.marked == CharacterCodeSettings::Field::Character ? m_character : m_code;
         OfficeFormKit::markForCorrection(field, true);
         field->setFocus();
         return;
@@ -139,11 +139,11 @@ void SpecialCharactersWindow::save() {
         showLists();
 }
 
-void SpecialCharactersWindow::removeEntry() {
+void CharacterCodesWindow::removeEntry() {
     if (m_index && m_settings.remove(*m_index))
         showLists();
 }
 
-void SpecialCharactersWindow::printCodes() {
+void CharacterCodesWindow::printCodes() {
     m_settings.printCodeTable();
 }

@@ -1,4 +1,4 @@
-#include "office/SpecialCharacterSettings.h"
+#include "office/CharacterCodeSettings.h"
 
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
@@ -30,7 +30,7 @@ std::optional<int> byteValue(const QString& text) {
 }
 } // namespace
 
-QList<SpecialCharacterSettings::Entry> SpecialCharacterSettings::entries() const {
+QList<CharacterCodeSettings::Entry> CharacterCodeSettings::entries() const {
     SettingsStore& s = *m_session.settings;
     const QStringList chars = split(s.readConfigValue(kSection, kChars));
     const QStringList codes = split(s.readConfigValue(kSection, kCodes));
@@ -40,9 +40,9 @@ QList<SpecialCharacterSettings::Entry> SpecialCharacterSettings::entries() const
     return out;
 }
 
-SpecialCharacterSettings::Outcome SpecialCharacterSettings::save(std::optional<int> index,
-                                                                 const QString& character,
-                                                                 const QString& code) {
+CharacterCodeSettings::Outcome CharacterCodeSettings::save(std::optional<int> index,
+                                                           const QString& character,
+                                                           const QString& code) {
     Outcome out;
     PromptService* prompts = m_session.prompts;
     // A "|" would split the entry in two and shift every later pair out of step.
@@ -78,7 +78,7 @@ SpecialCharacterSettings::Outcome SpecialCharacterSettings::save(std::optional<i
     return out;
 }
 
-bool SpecialCharacterSettings::remove(int index) {
+bool CharacterCodeSettings::remove(int index) {
     if (!m_session.prompts ||
         !m_session.prompts->confirm(QStringLiteral("Datensatz entfernen..."),
                                     QStringLiteral("Wollen Sie wirklich entfernen?")))
@@ -90,7 +90,7 @@ bool SpecialCharacterSettings::remove(int index) {
     return write(rows);
 }
 
-bool SpecialCharacterSettings::write(const QList<Entry>& rows) {
+bool CharacterCodeSettings::write(const QList<Entry>& rows) {
     QStringList chars, codes;
     for (const Entry& e : rows) {
         chars << e.character;
@@ -107,6 +107,6 @@ bool SpecialCharacterSettings::write(const QList<Entry>& rows) {
     return ok;
 }
 
-bool SpecialCharacterSettings::printCodeTable() {
+bool CharacterCodeSettings::printCodeTable() {
     return PrintCodeTable(m_session);
 }
