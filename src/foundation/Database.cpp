@@ -20,7 +20,7 @@ Database::Database(SettingsStore& settings, const Clock& clock)
       m_probe(&FileSystemProbe::system()) {}
 
 Database::~Database() {
-    Sql::removeConnection(m_mainName);
+    closeMain();
 }
 
 void Database::setFileSystemProbe(const FileSystemProbe& probe) {
@@ -37,6 +37,8 @@ bool Database::isMainOpen() const {
 }
 
 void Database::closeMain() {
+    // Prepared queries must be gone before their connection is removed.
+    m_statements.clear();
     Sql::removeConnection(m_mainName);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/ProtocolStore.h"
 #include "foundation/SqlDialect.h"
+#include "foundation/StatementCache.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -90,6 +91,10 @@ public:
     void setOdbcSchema(const QString& schema) { m_odbcSchema = schema; }
     QString odbcSchema() const { return m_odbcSchema; }
 
+    // Statements of the main connection prepared once and kept while it is open (the booking's
+    // own); dropped when the main connection closes.
+    StatementCache& statements() { return m_statements; }
+
     // Write transaction on the main connection (see SqlDialect::beginWrite).
     bool beginWrite();
     bool commit();
@@ -111,6 +116,7 @@ private:
     bool m_firstStart = false;
     QString m_odbcSchema;
     QString m_checksum; // the database check sum text; no operation of the till sets it
+    StatementCache m_statements;
 };
 
 // RAII write transaction on the main connection: rolls back unless commit() succeeded.

@@ -98,11 +98,14 @@ QByteArray IniDocument::serialize() const {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool IniDocument::updateFile() const {
+bool IniDocument::updateFile(qint64* bytesWritten) const {
     // A file that is there but could not be read is never replaced by what little is in memory.
     if (m_path.isEmpty() || m_unreadable || m_foreign)
         return false;
-    return FileUtil::writeFileAtomically(m_path, serialize());
+    const QByteArray bytes = serialize();
+    if (bytesWritten)
+        *bytesWritten = bytes.size();
+    return FileUtil::writeFileAtomically(m_path, bytes);
 }
 
 IniDocument::Section* IniDocument::findSection(const QString& name) {

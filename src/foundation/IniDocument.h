@@ -30,8 +30,8 @@ public:
     // Writes the whole document (Windows-1252, CR LF) over filename(), through a temporary
     // file, so a failure never leaves the old file truncated. False when it could not (also for
     // a file that could not be read when it was loaded, one that is no settings file, or one
-    // that is marked read-only).
-    bool updateFile() const;
+    // that is marked read-only). *bytesWritten (when given) is the size of what was written.
+    bool updateFile(qint64* bytesWritten = nullptr) const;
 
     // True when the file held text but not one section header: it is no settings file, and
     // updateFile() refuses to replace it.

@@ -79,20 +79,41 @@ IniDocument& SettingsStore::doc(File file) {
     return m_config;
 }
 
-QString SettingsStore::read(File file, const QString& section, const QString& key) {
+IniDocument& SettingsStore::current(File file) {
     IniDocument& d = doc(file);
-    d.setFilename(path(file));
-    return d.value(section, key);
+    const QString p = path(file);
+    // Stamped before reading: a change while the file is read gives another stamp next time.
+    const std::optional<FileStamp> now = FileStamp::of(p);
+    if (!now || !stamp(file) || *stamp(file) != *now || d.filename() != p) {
+        d.setFilename(p);
+        stamp(file) = now;
+    }
+    return d;
+}
+
+QString SettingsStore::read(File file, const QString& section, const QString& key) {
+    return current(file).value(section, key);
 }
 
 bool SettingsStore::write(File file, const QString& section, const QString& key,
                           const QString& value) {
     if (!refusal(section, key, value).isEmpty())
         return false;
-    IniDocument& d = doc(file);
-    d.setFilename(path(file));
+    IniDocument& d = current(file);
     d.setValue(section, key, value);
-    return d.updateFile();
+    stamp(file).reset();
+    qint64 size = 0;
+    if (!d.updateFile(&size))
+        return false;
+    // The file now holds the document, unless another writer came in between (then the size
+    // tells, or the next change of the file does), or the value ends in blanks that reading the
+    // file trims off: then it is read again.
+    const std::optional<FileStamp> written = FileStamp::of(path(file));
+    const bool readsBackAsIs =
+        !value.endsWith(QLatin1Char(' ')) && key == key.trimmed() && section == section.trimmed();
+    if (written && written->size == size && readsBackAsIs)
+        stamp(file) = written;
+    return true;
 }
 
 IniDocument SettingsStore::document(File file) const {
@@ -127,6 +148,7 @@ bool SettingsStore::writeConfigValue(const QString& section, const QString& key,
 }
 
 bool SettingsStore::commitConfig() {
+    stamp(File::Config).reset();
     if (m_config.filename().isEmpty())
         m_config.setFilename(path(File::Config));
     if (!m_config.updateFile())
@@ -135,6 +157,7 @@ bool SettingsStore::commitConfig() {
 }
 
 bool SettingsStore::fillConfigDefaults() {
+    stamp(File::Config).reset();
     m_config.setFilename(path(File::Config));
     for (const ConfigDefault& d : ConfigDefaults::table(m_home)) {
         m_config.addSection(d.section);

@@ -1,9 +1,12 @@
 #pragma once
+#include "foundation/FileStamp.h"
 #include "foundation/HomeFolder.h"
 #include "foundation/IniDocument.h"
 
 #include <QList>
 #include <QString>
+#include <array>
+#include <optional>
 
 // The settings files of one home folder. Every read re-reads its file from disk and every
 // write re-reads, changes one value and rewrites the whole file, so values written by another
@@ -72,6 +75,10 @@ public:
 
 private:
     IniDocument& doc(File file);
+    // The document of file as it is on disk: parsed again only when the file changed since
+    // this store last read or wrote it.
+    IniDocument& current(File file);
+    std::optional<FileStamp>& stamp(File file) { return m_stamps[size_t(file)]; }
     QString newestGoodBackup() const;
 
     HomeFolder m_home;
@@ -79,4 +86,7 @@ private:
     IniDocument m_printers;
     IniDocument m_bonSettings;
     IniDocument m_cdisplay;
+    // The stamp each file had when its document was last loaded or written; empty when the
+    // document may differ from the file (never loaded, a failed write).
+    std::array<std::optional<FileStamp>, 4> m_stamps;
 };

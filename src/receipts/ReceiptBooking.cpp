@@ -9,10 +9,11 @@
 #include "foundation/SettingsCipher.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
+#include "foundation/StatementCache.h"
+#include "receipts/BookingState.h"
 #include "receipts/LineListLoader.h"
-#include "receipts/TaxRateStore.h"
+#include "receipts/ReceiptWrite.h"
 
-#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,33 +56,6 @@ bool allDigits(const QString& s) {
     return true;
 }
 
-// The tax rows a booking reads, each looked up once per booking.
-class Lookups {
-public:
-    explicit Lookups(const QSqlDatabase& db) : m_rates(db) {}
-
-    int keyForRate(double rate) {
-        if (rate == 0)
-            return 0;
-        auto it = m_keyOfRate.constFind(rate);
-        if (it == m_keyOfRate.constEnd())
-            it = m_keyOfRate.insert(rate, m_rates.keyOfRate(rate));
-        return *it;
-    }
-
-    TaxRate accounts(int key) {
-        auto it = m_accounts.constFind(key);
-        if (it == m_accounts.constEnd())
-            it = m_accounts.insert(key, m_rates.byKey(key));
-        return *it;
-    }
-
-private:
-    TaxRateStore m_rates;
-    QHash<double, int> m_keyOfRate;
-    QHash<int, TaxRate> m_accounts;
-};
-
 // A statement that must run for the booking to go on.
 bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args, QString* error) {
     bool ok = false;
@@ -91,38 +65,6 @@ bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args, Q
     return ok;
 }
 
-// Rows of one table written with one statement per chunk: every round trip to a database
-// server costs more than the rows it carries.
-class RowBatch {
-public:
-    RowBatch(QString table, QStringList columns)
-        : m_table(std::move(table)), m_columns(std::move(columns)) {}
-    void add(const QVariantList& values) { m_rows << values; }
-    bool write(const QSqlDatabase& db, QString* error) const {
-        constexpr int kRowsPerStatement = 100;
-        const QString group =
-            QLatin1Char('(') +
-            QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-            QLatin1Char(')');
-        for (qsizetype from = 0; from < m_rows.size(); from += kRowsPerStatement) {
-            const qsizetype count = qMin<qsizetype>(kRowsPerStatement, m_rows.size() - from);
-            QVariantList args;
-            for (qsizetype i = 0; i < count; ++i)
-                args << m_rows.at(from + i);
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                    .arg(m_table, m_columns.join(QLatin1Char(',')),
-                                         QStringList(count, group).join(QLatin1Char(',')));
-            if (!run(db, sql, args, error))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    QString m_table;
-    QStringList m_columns;
-    QList<QVariantList> m_rows;
-};
 } // namespace
 
 ReceiptBooking::ReceiptBooking(Session& session) : m_session(session) {}
@@ -151,35 +93,33 @@ QString ReceiptBooking::lineCheckValue(const QString& unitPrice, const QString& 
     return SettingsCipher::encipher(unitPrice + name.left(50), key);
 }
 
-bool ReceiptBooking::allocate(const QSqlDatabase& db, const QDateTime& now, QString* number,
-                              QString* error) {
+bool ReceiptBooking::lockNumbers(const QSqlDatabase& db, QString* error) {
     // On SQLite the write transaction already holds the database's write lock. On PostgreSQL
     // the table lock makes every other booking wait here until this transaction ends; it also
     // covers the very first number, when there is no row to lock yet.
-    if (!m_session.database->dialect().lockTable(db, QStringLiteral("tbl_BonNr"), error))
-        return false;
+    const SqlDialect dialect = m_session.database->dialect();
+    if (dialect.isSqlite())
+        return true;
+    StatementCache::Run run = m_session.database->statements().exec(
+        db, dialect.lockTableStatement(QStringLiteral("tbl_BonNr")), {});
+    if (!run.ok())
+        *error = run.error();
+    return run.ok();
+}
 
-    bool ok = false;
+bool ReceiptBooking::drawNumber(const QSqlDatabase& db, const QStringList& stored, QString* number,
+                                QString* error) {
     QString last;
-    int rows = 0;
-    {
-        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT BonNr FROM tbl_BonNr"), {}, &ok);
-        if (!ok) {
-            *error = Sql::errorText(q);
-            return false;
-        }
-        while (q.next()) {
-            ++rows;
-            const QString v = q.value(0).toString().trimmed();
-            // Every row holds the same number; the widest, then largest, wins otherwise.
-            if (last.isEmpty() || v.size() > last.size() || (v.size() == last.size() && v > last))
-                last = v;
-        }
+    for (const QString& v : stored) {
+        // Every row holds the same number; the widest, then largest, wins otherwise.
+        if (last.isEmpty() || v.size() > last.size() || (v.size() == last.size() && v > last))
+            last = v;
     }
     if (last.isEmpty()) {
         // No number recorded yet: go on from the highest stored receipt. Numbers only grow
         // wider, so the longest text is the highest number (a plain MAX of the text would put
         // 99999 above 100000).
+        bool ok = false;
         QSqlQuery q = Sql::exec(db,
                                 QStringLiteral("SELECT Rechnungsnr FROM TBL_BESTELLUNGEN WHERE "
                                                "Rechnungsnr IS NOT NULL ORDER BY "
@@ -204,12 +144,37 @@ bool ReceiptBooking::allocate(const QSqlDatabase& db, const QDateTime& now, QStr
         *error = QStringLiteral("Die letzte Bonnummer \"%1\" ist keine Zahl.").arg(last);
         return false;
     }
+    return true;
+}
+
+ReceiptBooking::Statement ReceiptBooking::numberWrite(bool rowExists, const QString& number,
+                                                      const QDateTime& now) {
     const QString date = DateFormats::toDb(now);
-    if (rows == 0)
-        return run(db, QStringLiteral("INSERT INTO tbl_BonNr (BonNr, Date) VALUES (?, ?)"),
-                   {*number, date}, error);
-    return run(db, QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"), {*number, date},
-               error);
+    if (!rowExists)
+        return {QStringLiteral("INSERT INTO tbl_BonNr (BonNr, Date) VALUES (?, ?)"),
+                {number, date}};
+    return {QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"), {number, date}};
+}
+
+bool ReceiptBooking::allocate(const QSqlDatabase& db, const QDateTime& now, QString* number,
+                              QString* error) {
+    if (!lockNumbers(db, error))
+        return false;
+    QStringList stored;
+    {
+        bool ok = false;
+        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT BonNr FROM tbl_BonNr"), {}, &ok);
+        if (!ok) {
+            *error = Sql::errorText(q);
+            return false;
+        }
+        while (q.next())
+            stored << q.value(0).toString().trimmed();
+    }
+    if (!drawNumber(db, stored, number, error))
+        return false;
+    const Statement write = numberWrite(!stored.isEmpty(), *number, now);
+    return run(db, write.sql, write.args, error);
 }
 
 QString ReceiptBooking::allocateReceiptNumber() {
@@ -304,31 +269,19 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         return r;
     }
 
+    // Numbers locked first, then everything the booking reads in one statement.
+    BookingState state;
+    if (!lockNumbers(db, &r.detail) ||
+        !BookingState::read(database.statements(), db, inProgress, &state, &r.detail))
+        return r;
+
     // A receipt in progress that was booked before is not booked again.
-    if (inProgress != 0 && bookedReceipt(db, inProgress, &r)) {
+    if (inProgress != 0 && !state.mark.isEmpty() && bookedReceipt(db, inProgress, &r)) {
         r.ok = true;
         r.alreadyBooked = true;
         r.message.clear();
         return r;
     }
-
-    QString number = givenNumber.trimmed();
-    if (number.isEmpty() && !allocate(db, now, &number, &r.detail))
-        return r;
-    r.receiptNumber = number;
-
-    // Receipt start: the first line of the receipt in progress.
-    QString start;
-    if (inProgress != 0) {
-        const QDateTime first = DateFormats::fromDb(
-            Sql::scalar(db, QStringLiteral("SELECT MIN(tpDate) FROM TBL_TEMP WHERE tpBonID = ?"),
-                        {inProgress})
-                .toString());
-        if (first.isValid())
-            start = DateFormats::isoSeconds(first);
-    }
-    if (start.isEmpty())
-        start = DateFormats::isoSeconds(now);
 
     const std::optional<qint64> total = LineListLoader::checkedTotalCents(lines);
     if (!total) {
@@ -336,72 +289,82 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         return r;
     }
     const qint64 totalCents = *total;
+
+    QString number = givenNumber.trimmed();
+    const bool drawn = number.isEmpty();
+    if (drawn && !drawNumber(db, state.storedNumbers, &number, &r.detail))
+        return r;
+    r.receiptNumber = number;
     r.totalCents = totalCents;
     r.voucherCode = sale.voucherCode ? sale.voucherCode(number) : QString();
+
+    // Receipt start: the first line of the receipt in progress.
+    QString start;
+    if (inProgress != 0) {
+        const QDateTime first = DateFormats::fromDb(state.firstLineTime);
+        if (first.isValid())
+            start = DateFormats::isoSeconds(first);
+    }
+    if (start.isEmpty())
+        start = DateFormats::isoSeconds(now);
+
     const QString operatorId = text(sale.operatorId);
     const QString registerId = text(m_session.registerId);
-
-    const qint64 headId =
-        Sql::insert(db, QStringLiteral("TBL_BESTELLUNGEN"),
-                    {{QStringLiteral("Rechnungsnr"), number},
-                     {QStringLiteral("PersonalID"), operatorId},
-                     {QStringLiteral("Datum"), nowDb},
-                     {QStringLiteral("Artikel"), QStringLiteral(" ")},
-                     {QStringLiteral("Summe"), Money::fromCents(totalCents)},
-                     {QStringLiteral("Gegeben"), numberOf(sale.tenderedText)},
-                     {QStringLiteral("Bezahlt"), sale.paid ? 1 : 0},
-                     {QStringLiteral("Cashmode"), QStringLiteral("")},
-                     {QStringLiteral("KUNDENID"), qint64(sale.customerId)},
-                     {QStringLiteral("KundenText"), text(sale.customerText)},
-                     {QStringLiteral("aStorno"), 0},
-                     {QStringLiteral("KUNDENLAID"), qint64(sale.customerAddressId)},
-                     {QStringLiteral("KundenRabatt"), sale.customerDiscount},
-                     {QStringLiteral("ZWSRabatt"), sale.subtotalDiscount},
-                     {QStringLiteral("KassenID"), registerId},
-                     {QStringLiteral("sAbholdatum"), text(sale.pickupDate)},
-                     {QStringLiteral("CASHNr"), 0},
-                     {QStringLiteral("Checkprotocol"), headCheckValue(number, now, key)},
-                     {QStringLiteral("BON_START"), start},
-                     {QStringLiteral("BON_ENDE"), DateFormats::isoSeconds(now)},
-                     {QStringLiteral("TischText"), text(r.voucherCode)}});
-    if (headId <= 0) {
-        r.detail = db.lastError().text();
-        return r;
-    }
-
-    Lookups lookups(db);
-    RowBatch lineRows(QStringLiteral("TBL_VWAREN"), {QStringLiteral("PLU"),
-                                                     QStringLiteral("PRODNAME"),
-                                                     QStringLiteral("ProdTax"),
-                                                     QStringLiteral("ProdPrice"),
-                                                     QStringLiteral("PRODVOL"),
-                                                     QStringLiteral("date"),
-                                                     QStringLiteral("KellnerID"),
-                                                     QStringLiteral("BonNr"),
-                                                     QStringLiteral("Storno"),
-                                                     QStringLiteral("CatID"),
-                                                     QStringLiteral("ArtRabatt"),
-                                                     QStringLiteral("KundenRabatt"),
-                                                     QStringLiteral("ZWSRabatt"),
-                                                     QStringLiteral("prodEAN"),
-                                                     QStringLiteral("Option1"),
-                                                     QStringLiteral("OPTION2"),
-                                                     QStringLiteral("ProdSerienNr"),
-                                                     QStringLiteral("Leergut"),
-                                                     QStringLiteral("ProdNameZusatz"),
-                                                     QStringLiteral("StornoMenge"),
-                                                     QStringLiteral("KassenID"),
-                                                     QStringLiteral("Cashmethode"),
-                                                     QStringLiteral("Checkprotocol"),
-                                                     QStringLiteral("StornoID"),
-                                                     QStringLiteral("Taxzeichen"),
-                                                     QStringLiteral("TaxKey"),
-                                                     QStringLiteral("Taxkonto"),
-                                                     QStringLiteral("Taxgegenkonto"),
-                                                     QStringLiteral("ProdTaxID")});
-    RowBatch emptiesRows(QStringLiteral("tbl_leergut"),
-                         {QStringLiteral("Pf_ID"), QStringLiteral("Pf_name"),
-                          QStringLiteral("Lg_preis"), QStringLiteral("Lg_menge")});
+    ReceiptWrite write(QStringLiteral("TBL_BESTELLUNGEN"),
+                       {QStringLiteral("Rechnungsnr"),  QStringLiteral("PersonalID"),
+                        QStringLiteral("Datum"),        QStringLiteral("Artikel"),
+                        QStringLiteral("Summe"),        QStringLiteral("Gegeben"),
+                        QStringLiteral("Bezahlt"),      QStringLiteral("Cashmode"),
+                        QStringLiteral("KUNDENID"),     QStringLiteral("KundenText"),
+                        QStringLiteral("aStorno"),      QStringLiteral("KUNDENLAID"),
+                        QStringLiteral("KundenRabatt"), QStringLiteral("ZWSRabatt"),
+                        QStringLiteral("KassenID"),     QStringLiteral("sAbholdatum"),
+                        QStringLiteral("CASHNr"),       QStringLiteral("Checkprotocol"),
+                        QStringLiteral("BON_START"),    QStringLiteral("BON_ENDE"),
+                        QStringLiteral("TischText")},
+                       {number,
+                        operatorId,
+                        nowDb,
+                        QStringLiteral(" "),
+                        Money::fromCents(totalCents),
+                        numberOf(sale.tenderedText),
+                        sale.paid ? 1 : 0,
+                        QStringLiteral(""),
+                        qint64(sale.customerId),
+                        text(sale.customerText),
+                        0,
+                        qint64(sale.customerAddressId),
+                        sale.customerDiscount,
+                        sale.subtotalDiscount,
+                        registerId,
+                        text(sale.pickupDate),
+                        0,
+                        headCheckValue(number, now, key),
+                        start,
+                        DateFormats::isoSeconds(now),
+                        text(r.voucherCode)});
+    const int lineRows =
+        write.addTable(QStringLiteral("TBL_VWAREN"),
+                       {QStringLiteral("PLU"),           QStringLiteral("PRODNAME"),
+                        QStringLiteral("ProdTax"),       QStringLiteral("ProdPrice"),
+                        QStringLiteral("PRODVOL"),       QStringLiteral("date"),
+                        QStringLiteral("KellnerID"),     QStringLiteral("Storno"),
+                        QStringLiteral("CatID"),         QStringLiteral("ArtRabatt"),
+                        QStringLiteral("KundenRabatt"),  QStringLiteral("ZWSRabatt"),
+                        QStringLiteral("prodEAN"),       QStringLiteral("Option1"),
+                        QStringLiteral("OPTION2"),       QStringLiteral("ProdSerienNr"),
+                        QStringLiteral("Leergut"),       QStringLiteral("ProdNameZusatz"),
+                        QStringLiteral("StornoMenge"),   QStringLiteral("KassenID"),
+                        QStringLiteral("Cashmethode"),   QStringLiteral("Checkprotocol"),
+                        QStringLiteral("StornoID"),      QStringLiteral("Taxzeichen"),
+                        QStringLiteral("TaxKey"),        QStringLiteral("Taxkonto"),
+                        QStringLiteral("Taxgegenkonto"), QStringLiteral("ProdTaxID")},
+                       QStringLiteral("BonNr"));
+    // The empties ledger has no column for the receipt: its rows only count the kinds.
+    const int emptiesRows = write.addTable(QStringLiteral("tbl_leergut"),
+                                           {QStringLiteral("Pf_ID"), QStringLiteral("Pf_name"),
+                                            QStringLiteral("Lg_preis"), QStringLiteral("Lg_menge")},
+                                           QString());
 
     for (const LineRecord& l : lines) {
         if (l.isDisplayOnly())
@@ -412,8 +375,8 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         const QString keyText = secondRate ? l.line.taxKey2 : l.line.taxKey;
         int vatKey = int(wholeNumber(keyText));
         if (vatKey == 0 && !keyText.trimmed().isEmpty())
-            vatKey = lookups.keyForRate(rate);
-        const TaxRate accounts = lookups.accounts(vatKey);
+            vatKey = state.keyForRate(rate);
+        const TaxRate accounts = state.byKey(vatKey);
         const double unitPrice = Money::fromCents(l.line.unitPriceCents);
         const double quantity = l.line.quantity;
         const QString name = text(l.cell(LineRecord::Name));
@@ -430,81 +393,51 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                                                           {ean})
                                                   .toString());
         }
-        lineRows.add({plu,
-                      name,
-                      rate,
-                      unitPrice,
-                      quantity,
-                      nowDb,
-                      operatorId,
-                      headId,
-                      l.line.storno,
-                      l.line.category,
-                      l.line.itemDiscount,
-                      l.line.customerDiscount,
-                      l.line.subtotalDiscount,
-                      ean,
-                      text(l.cell(LineRecord::Option1)),
-                      text(l.cell(LineRecord::Option2)),
-                      text(l.cell(LineRecord::SerialNumber)),
-                      l.line.depositKind,
-                      text(l.cell(LineRecord::NameExtra)),
-                      0.0,
-                      registerId,
-                      cashMethod,
-                      lineCheckValue(Money::format(unitPrice), name, key),
-                      0,
-                      QStringLiteral("H"),
-                      text(accounts.taxKey),
-                      text(accounts.account),
-                      text(accounts.contraAccount),
-                      vatKey});
+        write.addRow(lineRows, {plu,
+                                name,
+                                rate,
+                                unitPrice,
+                                quantity,
+                                nowDb,
+                                operatorId,
+                                l.line.storno,
+                                l.line.category,
+                                l.line.itemDiscount,
+                                l.line.customerDiscount,
+                                l.line.subtotalDiscount,
+                                ean,
+                                text(l.cell(LineRecord::Option1)),
+                                text(l.cell(LineRecord::Option2)),
+                                text(l.cell(LineRecord::SerialNumber)),
+                                l.line.depositKind,
+                                text(l.cell(LineRecord::NameExtra)),
+                                0.0,
+                                registerId,
+                                cashMethod,
+                                lineCheckValue(Money::format(unitPrice), name, key),
+                                0,
+                                QStringLiteral("H"),
+                                text(accounts.taxKey),
+                                text(accounts.account),
+                                text(accounts.contraAccount),
+                                vatKey});
 
-        if (l.kind() == LineKind::Article) {
-            // An article code that is not a number names no article: no stock changes.
-            bool isId = false;
-            const qint64 articleId = plu.trimmed().toLongLong(&isId);
-            if (isId) {
-                const QString stock =
-                    QStringLiteral("UPDATE tbl_artikel SET bestand = bestand - ? WHERE ID = ?");
-                const bool isSet =
-                    Sql::scalar(db,
-                                QStringLiteral("SELECT setArtikel FROM tbl_artikel WHERE ID = ?"),
-                                {articleId}, 0)
-                        .toInt() == 1;
-                if (isSet) {
-                    QList<QPair<qint64, double>> parts;
-                    {
-                        bool ok = false;
-                        QSqlQuery q = Sql::exec(db,
-                                                QStringLiteral("SELECT aSetID, aMenge FROM "
-                                                               "TBL_ARTIKELSET WHERE aID = ?"),
-                                                {articleId}, &ok);
-                        if (!ok) {
-                            r.detail = Sql::errorText(q);
-                            return r;
-                        }
-                        while (q.next())
-                            parts.append({q.value(0).toLongLong(), q.value(1).toDouble()});
-                    }
-                    for (const auto& part : parts)
-                        if (!run(db, stock, {quantity * part.second, part.first}, &r.detail))
-                            return r;
-                }
-                if (!run(db, stock, {quantity, articleId}, &r.detail))
-                    return r;
-            }
-        }
+        if (l.kind() == LineKind::Article && !takeFromStock(db, plu, quantity, &r.detail))
+            return r;
         if (l.kind() == LineKind::Empties && unitPrice != 0)
-            emptiesRows.add({wholeNumber(ean), name, -unitPrice, quantity});
+            write.addRow(emptiesRows, {wholeNumber(ean), name, -unitPrice, quantity});
     }
-    if (!lineRows.write(db, &r.detail) || !emptiesRows.write(db, &r.detail))
-        return r;
-
+    if (drawn) {
+        const Statement n = numberWrite(!state.storedNumbers.isEmpty(), number, now);
+        write.addStatement(n.sql, n.args);
+    }
     // Mark the receipt in progress as booked with this number.
-    if (inProgress != 0 &&
-        !run(db, QStringLiteral("UPDATE TBL_ORDERS SET O_TEXT = ? WHERE OID = ?"),
-             {number, inProgress}, &r.detail))
+    if (inProgress != 0)
+        write.addStatement(QStringLiteral("UPDATE TBL_ORDERS SET O_TEXT = ? WHERE OID = ?"),
+                           {number, inProgress});
+
+    const qint64 headId = write.send(database.statements(), db, database.engine(), &r.detail);
+    if (headId <= 0)
         return r;
 
     if (!tx.commit()) {
@@ -525,6 +458,40 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         m_session.protocol->write(QStringLiteral("Bon buchen: %1| Summe: %2")
                                       .arg(number, Money::formatCents(totalCents)));
     return r;
+}
+
+bool ReceiptBooking::takeFromStock(const QSqlDatabase& db, const QString& plu, double quantity,
+                                   QString* error) {
+    // An article code that is not a number names no article: no stock changes.
+    bool isId = false;
+    const qint64 articleId = plu.trimmed().toLongLong(&isId);
+    if (!isId)
+        return true;
+    const QString stock =
+        QStringLiteral("UPDATE tbl_artikel SET bestand = bestand - ? WHERE ID = ?");
+    const bool isSet =
+        Sql::scalar(db, QStringLiteral("SELECT setArtikel FROM tbl_artikel WHERE ID = ?"),
+                    {articleId}, 0)
+            .toInt() == 1;
+    if (isSet) {
+        QList<QPair<qint64, double>> parts;
+        {
+            bool ok = false;
+            QSqlQuery q = Sql::exec(
+                db, QStringLiteral("SELECT aSetID, aMenge FROM TBL_ARTIKELSET WHERE aID = ?"),
+                {articleId}, &ok);
+            if (!ok) {
+                *error = Sql::errorText(q);
+                return false;
+            }
+            while (q.next())
+                parts.append({q.value(0).toLongLong(), q.value(1).toDouble()});
+        }
+        for (const auto& part : parts)
+            if (!run(db, stock, {quantity * part.second, part.first}, error))
+                return false;
+    }
+    return run(db, stock, {quantity, articleId}, error);
 }
 
 bool ReceiptBooking::bookedReceipt(const QSqlDatabase& db, qint64 receiptInProgress,

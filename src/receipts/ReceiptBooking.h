@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 struct Session;
 
@@ -70,7 +71,22 @@ private:
     BookingResult bookOnce(const QString& givenNumber, const SaleDetails& sale,
                            const LineList& lines);
     bool clearOnce();
+    struct Statement {
+        QString sql;
+        QVariantList args;
+    };
     bool allocate(const QSqlDatabase& db, const QDateTime& now, QString* number, QString* error);
+    // Locks the receipt numbers for the length of the transaction (see the class comment).
+    bool lockNumbers(const QSqlDatabase& db, QString* error);
+    // The number after the widest, then largest of the stored ones (the highest stored receipt
+    // when tbl_BonNr holds none).
+    static bool drawNumber(const QSqlDatabase& db, const QStringList& stored, QString* number,
+                           QString* error);
+    // Records number in tbl_BonNr: updates its rows, or adds the first.
+    static Statement numberWrite(bool rowExists, const QString& number, const QDateTime& now);
+    // Takes the quantity of an article line (and of the parts of a set) from the stock.
+    static bool takeFromStock(const QSqlDatabase& db, const QString& plu, double quantity,
+                              QString* error);
 
     Session& m_session;
 };

@@ -7,8 +7,10 @@
 #include "foundation/OperatorCode.h"
 #include "foundation/SettingsCipher.h"
 #include "foundation/Sql.h"
+#include "foundation/StatementCache.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -66,6 +68,39 @@ private slots:
         // Reopening neither recreates the first-start data nor loses rows.
         QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PFAND").toInt(), 6);
         QCOMPARE(Sql::scalar(t.db->main(), "SELECT Count(*) FROM TBL_PERSONAL").toInt(), 3);
+    }
+
+    // Statements kept prepared belong to one connection: after a reconnect they are prepared
+    // anew on the new one, and closing never leaves a query behind on a removed connection.
+    void preparedStatementsFollowTheConnection_data() { TestHome::addEngineRows(); }
+    void preparedStatementsFollowTheConnection() {
+        QFETCH(QString, engine);
+        TestHome t(engine);
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString count = "SELECT Count(*) FROM TBL_PFAND WHERE Pf_preis > ?";
+        auto countAbove = [&](double price) {
+            StatementCache::Run run = t.db->statements().exec(t.db->main(), count, {price});
+            return run.ok() && run.query().next() ? run.query().value(0).toInt() : -1;
+        };
+        const int all = countAbove(-1);
+        QVERIFY(all > 0);
+        QCOMPARE(countAbove(1000), 0); // the same statement with another value
+        {
+            // A run of several rows let go half-read does not keep the table from changing.
+            StatementCache::Run run = t.db->statements().exec(
+                t.db->main(), "SELECT Pf_name FROM TBL_PFAND WHERE Pf_preis > ?", {-1.0});
+            QVERIFY(run.ok() && run.query().next());
+        }
+        QVERIFY(Sql::insertRow(t.db->main(), "TBL_PFAND", {{"Pf_name", "Neu"}, {"Pf_preis", 0.5}}));
+        QCOMPARE(countAbove(-1), all + 1);
+
+        QTest::failOnWarning(QRegularExpression("still in use"));
+        QVERIFY(t.db->reopenMain(false));
+        QCOMPARE(countAbove(-1), all + 1);
+        StatementCache::Run bad =
+            t.db->statements().exec(t.db->main(), "SELECT Nix FROM Nirgends", {});
+        QVERIFY(!bad.ok());
+        QVERIFY(!bad.error().isEmpty());
     }
 
     // A database of an older version, written before layout versions were stored: its voucher

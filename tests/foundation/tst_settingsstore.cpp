@@ -6,6 +6,7 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/ShippedFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -213,6 +214,7 @@ private slots:
         h.settings.prepareAtStartup();
         const QByteArray before = TestFiles::bytes(h.config());
         const QByteArray copyBefore = TestFiles::bytes(h.path("defaultbackup/config.temp"));
+        const QString valueBefore = h.settings.readConfigValue("GLOBAL", "KassenID");
         QVERIFY(!before.isEmpty());
         bool ok = true;
         if (how == "readonly") {
@@ -235,6 +237,57 @@ private slots:
         QCOMPARE(TestFiles::bytes(h.config()), before);
         QCOMPARE(TestFiles::bytes(h.path("defaultbackup/config.temp")), copyBefore);
         QCOMPARE(QDir(h.path("data")).entryList(QDir::Files), QStringList{"config.ini"});
+        // The value that was not saved is not read back either.
+        QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), valueBefore);
+    }
+
+    // The store keeps a file parsed while it is unchanged; whatever changes it is seen by the
+    // next read.
+    void readsWhatIsOnDisk_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("replaced by another program") << "replace"
+                                                     << "4";
+        QTest::newRow("edited in place, same size") << "inplace"
+                                                    << "4";
+        QTest::newRow("written by a second store") << "store"
+                                                   << "4";
+        QTest::newRow("written with trailing blanks") << "blank"
+                                                      << "4";
+        QTest::newRow("removed") << "remove"
+                                 << "";
+    }
+    void readsWhatIsOnDisk() {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        Home h;
+        h.settings.prepareAtStartup();
+        QVERIFY(h.settings.writeConfigValue("GLOBAL", "KassenID", "3"));
+        QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), QString("3"));
+        QByteArray bytes = TestFiles::bytes(h.config());
+        const qsizetype at = bytes.indexOf("KassenID=3");
+        QVERIFY(at >= 0);
+        if (how == "replace") {
+            bytes.replace(at, 10, "KassenID=4");
+            QVERIFY(FileUtil::writeFileAtomically(h.config(), bytes));
+        } else if (how == "inplace") {
+            QFile f(h.config());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(at + 9));
+            QCOMPARE(f.write("4"), 1);
+            // A later edit: the file system's clock may not have moved on since the write above.
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                  QFileDevice::FileModificationTime));
+            f.close();
+        } else if (how == "store") {
+            SettingsStore other(h.home);
+            QVERIFY(other.writeConfigValue("GLOBAL", "KassenID", "4"));
+        } else if (how == "blank") {
+            QVERIFY(h.settings.writeConfigValue("GLOBAL", "KassenID", "4  "));
+        } else {
+            QVERIFY(QFile::remove(h.config()));
+        }
+        QCOMPARE(h.settings.readConfigValue("GLOBAL", "KassenID"), expected);
     }
 
     // What the file cannot hold is refused and nothing is written: a line break would make
