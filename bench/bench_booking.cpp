@@ -5,11 +5,12 @@
 // and the floor measured in the same run: the same durable writes done bare, i.e. one
 // transaction with the same rows through plain prepared statements on a file with the same
 // settings (WAL, synchronous=FULL), one protocol row, one crash-safe replace of a file of the
-// size of config.ini.
+// size of config.ini. Bookings and floor rounds alternate.
 //
 // PostgreSQL through ODBC (when $LEERGUT_TEST_ODBC_DSN is set, as under scripts/test's
 // services): one client and four clients at once, next to the same transaction sent by psql
-// (needs $LEERGUT_TEST_PG_PORT).
+// (needs $LEERGUT_TEST_PG_PORT), in blocks of bookings and psql runs in turn; a ratio line for
+// each.
 //
 //   bench_booking [receipts]      (default 1000 on SQLite; PostgreSQL runs 300)
 #include "foundation/Clock.h"
@@ -23,6 +24,8 @@
 #include "foundation/Sql.h"
 #include "receipts/ReceiptBooking.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,6 +37,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <latch>
 #include <memory>
 
 namespace {
@@ -154,27 +158,36 @@ struct Register {
     }
     // Books one receipt per order; the time of each booking in ms.
     QList<double> book(const QList<qint64>& orders) {
-        ReceiptBooking booking(session);
-        SaleDetails sale;
-        sale.operatorId = session.operatorId;
-        sale.voucherCode = [](const QString& number) {
-            return (QStringLiteral("29") + number + QStringLiteral("00000")).left(12);
-        };
-        const LineList lines = receiptLines();
         QList<double> times;
-        for (qint64 oid : orders) {
-            session.receiptInProgress = oid;
-            QElapsedTimer t;
-            t.start();
-            const BookingResult r = booking.bookReceipt(lines, sale);
-            times << double(t.nsecsElapsed()) / 1e6;
-            if (!r.ok || r.alreadyBooked) {
-                std::fprintf(stderr, "booking failed: %s\n", qPrintable(r.detail));
+        Booker booker(*this, orders);
+        for (int i = 0; i < orders.size(); ++i)
+            times << BenchSupport::timeRuns(1, [&] { booker.next(); });
+        return times;
+    }
+
+    // Books the given orders one by one, as the register's "Bon drucken" does.
+    struct Booker {
+        Booker(Register& reg, QList<qint64> orders)
+            : r(reg), pending(std::move(orders)), booking(reg.session) {
+            sale.operatorId = r.session.operatorId;
+            sale.voucherCode = [](const QString& number) {
+                return (QStringLiteral("29") + number + QStringLiteral("00000")).left(12);
+            };
+        }
+        void next() {
+            r.session.receiptInProgress = pending.takeFirst();
+            const BookingResult result = booking.bookReceipt(lines, sale);
+            if (!result.ok || result.alreadyBooked) {
+                std::fprintf(stderr, "booking failed: %s\n", qPrintable(result.detail));
                 std::exit(1);
             }
         }
-        return times;
-    }
+        Register& r;
+        QList<qint64> pending;
+        ReceiptBooking booking;
+        SaleDetails sale;
+        const LineList lines = receiptLines();
+    };
 
     // The local writes that follow every commit (protocol row, "StartBonNummer"), bare.
     QList<double> localWrites(int count) {
@@ -197,13 +210,6 @@ struct Register {
     std::unique_ptr<ProtocolLog> protocol;
     Session session;
 };
-
-double median(QList<double> v) {
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 const QStringList kHeadColumns = {
     "Rechnungsnr",  "PersonalID", "Datum",    "Artikel",     "Summe",   "Gegeben",
@@ -292,52 +298,61 @@ bool execBound(QSqlQuery& q, const QVariantList& values) {
 }
 
 // The floor: the same durable writes without the booking around them.
-QList<double> sqliteFloor(const QString& root, int receipts, qint64 configSize) {
-    Register bare(root);
-    if (!bare.openSqlite())
-        return {};
-    const QSqlDatabase d = bare.db->main();
-    const QSqlDatabase p = bare.db->protocol();
-    QSqlQuery begin(d), commit(d), number(d), head(d), line(d), empties(d), protocolRow(p);
-    begin.prepare(bare.db->dialect().beginWriteStatement());
-    commit.prepare(QStringLiteral("COMMIT"));
-    number.prepare(QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"));
-    head.prepare(insertText(QStringLiteral("TBL_BESTELLUNGEN"), kHeadColumns));
-    line.prepare(insertText(QStringLiteral("TBL_VWAREN"), kLineColumns));
-    empties.prepare(insertText(QStringLiteral("tbl_leergut"), kEmptiesColumns));
-    protocolRow.prepare(QStringLiteral("INSERT INTO TBL_AUSWERTUNG (Datum, Aktion, Checkprotocol) "
-                                       "VALUES (?, ?, ?)"));
-    Sql::exec(d, QStringLiteral("INSERT INTO tbl_BonNr (BonNr, Date) VALUES ('00000', '')"));
-    const QByteArray settingsBytes(int(configSize), 'x');
-    const QString settingsFile = bare.home.resolve(QStringLiteral("data/floor.ini"));
-    const QString now = DateFormats::toDb(bare.clock.now());
-    QList<double> times;
-    for (int n = 0; n <= receipts; ++n) {
-        QElapsedTimer t;
-        t.start();
-        bool ok = begin.exec();
-        const QString nr = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
-        ok = ok && execBound(number, {nr, now});
-        ok = ok && execBound(head, headValues(nr, now));
-        const qint64 headId = head.lastInsertId().toLongLong();
-        for (int i = 0; ok && i < kLines; ++i)
-            ok = execBound(line, lineValues(i, headId, now));
-        for (int i = 0; ok && i < kLines; ++i)
-            ok = execBound(empties, emptiesValues(i));
-        ok = ok && commit.exec();
-        ok = ok && execBound(protocolRow, {QStringLiteral("13.12.2026 20:00:00"),
-                                           QStringLiteral("Bon buchen: ") + nr + "| Summe: 37,10",
-                                           QStringLiteral("048049050051052053054055")});
-        ok = ok && FileUtil::writeFileAtomically(settingsFile, settingsBytes);
-        if (!ok) {
-            std::fprintf(stderr, "floor failed\n");
-            std::exit(1);
-        }
-        if (n > 0) // the first round warms up
-            times << double(t.nsecsElapsed()) / 1e6;
+class SqliteFloor {
+public:
+    SqliteFloor(const QString& root, qint64 configSize)
+        : m_bare(root), m_settingsBytes(int(configSize), 'x') {
+        if (!m_bare.openSqlite())
+            fail();
+        const QSqlDatabase d = m_bare.db->main();
+        const QSqlDatabase p = m_bare.db->protocol();
+        for (QSqlQuery* q : {&m_begin, &m_commit, &m_number, &m_head, &m_line, &m_empties})
+            *q = QSqlQuery(d);
+        m_protocolRow = QSqlQuery(p);
+        m_begin.prepare(m_bare.db->dialect().beginWriteStatement());
+        m_commit.prepare(QStringLiteral("COMMIT"));
+        m_number.prepare(QStringLiteral("UPDATE tbl_BonNr SET BonNr = ?, Date = ?"));
+        m_head.prepare(insertText(QStringLiteral("TBL_BESTELLUNGEN"), kHeadColumns));
+        m_line.prepare(insertText(QStringLiteral("TBL_VWAREN"), kLineColumns));
+        m_empties.prepare(insertText(QStringLiteral("tbl_leergut"), kEmptiesColumns));
+        m_protocolRow.prepare(QStringLiteral("INSERT INTO TBL_AUSWERTUNG (Datum, Aktion, "
+                                             "Checkprotocol) VALUES (?, ?, ?)"));
+        Sql::exec(d, QStringLiteral("INSERT INTO tbl_BonNr (BonNr, Date) VALUES ('00000', '')"));
+        m_settingsFile = m_bare.home.resolve(QStringLiteral("data/floor.ini"));
+        m_now = DateFormats::toDb(m_bare.clock.now());
     }
-    return times;
-}
+    // One receipt's writes.
+    void round() {
+        bool ok = m_begin.exec();
+        const QString nr = QStringLiteral("%1").arg(++m_n, 5, 10, QLatin1Char('0'));
+        ok = ok && execBound(m_number, {nr, m_now});
+        ok = ok && execBound(m_head, headValues(nr, m_now));
+        const qint64 headId = m_head.lastInsertId().toLongLong();
+        for (int i = 0; ok && i < kLines; ++i)
+            ok = execBound(m_line, lineValues(i, headId, m_now));
+        for (int i = 0; ok && i < kLines; ++i)
+            ok = execBound(m_empties, emptiesValues(i));
+        ok = ok && m_commit.exec();
+        ok = ok && execBound(m_protocolRow, {QStringLiteral("13.12.2026 20:00:00"),
+                                             QStringLiteral("Bon buchen: ") + nr + "| Summe: 37,10",
+                                             QStringLiteral("048049050051052053054055")});
+        ok = ok && FileUtil::writeFileAtomically(m_settingsFile, m_settingsBytes);
+        if (!ok)
+            fail();
+    }
+
+private:
+    [[noreturn]] static void fail() {
+        std::fprintf(stderr, "floor failed\n");
+        std::exit(1);
+    }
+    Register m_bare;
+    QSqlQuery m_begin, m_commit, m_number, m_head, m_line, m_empties, m_protocolRow;
+    QByteArray m_settingsBytes;
+    QString m_settingsFile;
+    QString m_now;
+    int m_n = 0;
+};
 
 // A literal for the psql script (values made here, not outside input).
 QString literal(const QVariant& v) {
@@ -427,26 +442,69 @@ double psqlPerReceipt(const QString& dir, const QString& schema, const QString& 
 }
 } // namespace
 
+// Four registers booking at once, each with its own connection on its own thread; the wall
+// time per receipt from the moment all are ready, and every booking's own time.
+double bookWithFourClients(const QString& root, const QString& dsn, const QString& schema,
+                           int receiptsEach, int block, QList<double>* latencies) {
+    QMutex mutex;
+    std::latch ready(5);
+    QList<QThread*> threads;
+    int booked = 0;
+    for (int c = 0; c < 4; ++c) {
+        threads << QThread::create([&, c] {
+            Register reg(QStringLiteral("%1/b%2-c%3").arg(root).arg(block).arg(c));
+            reg.session.operatorId = QString::number(20 + c);
+            reg.session.registerId = QString::number(c + 1);
+            const bool open = reg.openOdbc(dsn, schema);
+            const QList<qint64> orders = open ? reg.prepareOrders(receiptsEach) : QList<qint64>{};
+            ready.arrive_and_wait();
+            if (!open)
+                return;
+            const QList<double> t = reg.book(orders);
+            QMutexLocker lock(&mutex);
+            *latencies << t;
+            booked += int(t.size());
+        });
+    }
+    for (QThread* t : threads)
+        t->start();
+    ready.arrive_and_wait();
+    QElapsedTimer wall;
+    wall.start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    return double(wall.nsecsElapsed()) / 1e6 / std::max(1, booked);
+}
+
+void printRatio(const char* what, double booking, double floor) {
+    std::printf("  ratio %s %.2f (target at most 1.5)\n", what, floor > 0 ? booking / floor : 0.0);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int receipts = argc > 1 ? std::max(10, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
     std::printf("Booking a deposit receipt of %d \"LG\" lines\n\n", kLines);
 
-    // SQLite.
+    // SQLite: bookings and floor rounds alternate, so a machine that slows down or speeds up
+    // during the run (other work, the disk's cache) weighs on both alike.
     {
         Register reg(dir.filePath(QStringLiteral("sqlite")));
         if (!reg.openSqlite()) {
             std::fprintf(stderr, "no database: %s\n", qPrintable(reg.db->lastError()));
             return 1;
         }
-        const QList<qint64> orders = reg.prepareOrders(receipts + 1);
-        QList<double> times = reg.book(orders);
-        times.removeFirst(); // warm-up
+        Register::Booker booker(reg, reg.prepareOrders(receipts + 1));
+        booker.next(); // warm-up
         const qint64 configSize = QFileInfo(reg.settings->path(SettingsStore::File::Config)).size();
-        const QList<double> floor =
-            sqliteFloor(dir.filePath(QStringLiteral("floor")), receipts, configSize);
-        const double b = median(times), f = median(floor);
+        SqliteFloor floor(dir.filePath(QStringLiteral("floor")), configSize);
+        floor.round();
+        QList<double> times, floorTimes;
+        BenchSupport::timeAlternating(
+            receipts, [&] { booker.next(); }, [&] { floor.round(); }, &times, &floorTimes);
+        const double b = BenchSupport::median(times), f = BenchSupport::median(floorTimes);
         std::printf("SQLite, %d receipts (WAL, synchronous=FULL):\n", receipts);
         std::printf("  booking                 median %7.2f ms per receipt\n", b);
         std::printf("  floor (same writes bare) median %7.2f ms per receipt\n", f);
@@ -459,74 +517,95 @@ int main(int argc, char** argv) {
                     "services of scripts/test)\n");
         return 0;
     }
-    const int pgReceipts = std::min(receipts, 300);
+    const QString port = env("LEERGUT_TEST_PG_PORT");
+    // In blocks of booking and psql in turn, for the same reason as above.
+    constexpr int kBlocks = 3;
+    const int perBlock = std::max(4, std::min(receipts, 300) / kBlocks / 4 * 4);
     const QString schema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
-    std::printf("PostgreSQL through ODBC (%s), %d receipts:\n", qPrintable(dsn), pgReceipts);
-    QList<qint64> psqlOrders1;
-    QList<QList<qint64>> psqlOrders4;
+    std::printf("PostgreSQL through ODBC (%s), %d receipts in %d blocks per measurement:\n",
+                qPrintable(dsn), perBlock * kBlocks, kBlocks);
+    QList<double> one, local, psqlOne, latencies, four, psqlFour, ratioOne, ratioFour;
     {
-        Register one(dir.filePath(QStringLiteral("pg1")));
-        if (!one.openOdbc(dsn, schema)) {
-            std::fprintf(stderr, "no data source: %s\n", qPrintable(one.db->lastError()));
+        Register reg(dir.filePath(QStringLiteral("pg1")));
+        if (!reg.openOdbc(dsn, schema)) {
+            std::fprintf(stderr, "no data source: %s\n", qPrintable(reg.db->lastError()));
             return 1;
         }
-        const QList<qint64> orders = one.prepareOrders(pgReceipts + 1);
-        QList<double> times = one.book(orders);
-        times.removeFirst();
-        const double local = median(one.localWrites(100));
+        Register::Booker(reg, reg.prepareOrders(1)).next(); // warm-up
+        // psql works in tables of its own: its number series is not the till's.
+        const QString psqlSchema = schema + QStringLiteral("_psql");
+        Register psqlTables(dir.filePath(QStringLiteral("psql")));
+        if (!psqlTables.openOdbc(dsn, psqlSchema)) {
+            std::fprintf(stderr, "no data source: %s\n", qPrintable(psqlTables.db->lastError()));
+            return 1;
+        }
+        int number = 1;
+        for (int block = 0; block < kBlocks; ++block) {
+            // Booking and psql side by side, one client and then four; every other block psql
+            // goes first, so neither always follows the other's work (the server tidying up
+            // after the rows just written).
+            const QList<qint64> orders = reg.prepareOrders(perBlock);
+            const QList<qint64> psqlOrders = psqlTables.prepareOrders(perBlock);
+            QList<QList<qint64>> psqlSplit;
+            for (int c = 0; c < 4; ++c)
+                psqlSplit << psqlTables.prepareOrders(perBlock / 4);
+            QList<double> t, fourT;
+            double overall = 0, p1 = 0, p4 = 0;
+            auto booking1 = [&] { t = reg.book(orders); };
+            auto psql1 = [&] {
+                if (!port.isEmpty())
+                    p1 = psqlPerReceipt(dir.path(), psqlSchema, port, {psqlOrders}, &number);
+            };
+            auto booking4 = [&] {
+                overall = bookWithFourClients(dir.filePath(QStringLiteral("pg4")), dsn, schema,
+                                              perBlock / 4, block, &fourT);
+            };
+            auto psql4 = [&] {
+                if (!port.isEmpty())
+                    p4 = psqlPerReceipt(dir.path(), psqlSchema, port, psqlSplit, &number);
+            };
+            if (block % 2 == 0) {
+                booking1();
+                psql1();
+                booking4();
+                psql4();
+            } else {
+                psql1();
+                booking1();
+                psql4();
+                booking4();
+            }
+            one << t;
+            local << reg.localWrites(20);
+            latencies << fourT;
+            four << overall;
+            if (port.isEmpty())
+                continue;
+            psqlOne << p1;
+            psqlFour << p4;
+            ratioOne << BenchSupport::median(t) / p1;
+            ratioFour << overall / p4;
+        }
         std::printf("  1 client   booking median %7.2f ms per receipt, of which %.2f ms local "
                     "writes after the commit (protocol row, config.ini)\n",
-                    median(times), local);
-        psqlOrders1 = one.prepareOrders(pgReceipts);
-        for (int c = 0; c < 4; ++c)
-            psqlOrders4 << one.prepareOrders(pgReceipts / 4);
-    }
-    {
-        // Four registers at once, each with its own connection on its own thread.
-        QMutex mutex;
-        QList<double> all;
-        QList<QThread*> threads;
-        QElapsedTimer wall;
-        wall.start();
-        for (int c = 0; c < 4; ++c) {
-            threads << QThread::create([&, c] {
-                Register reg(dir.filePath(QStringLiteral("pg4-%1").arg(c)));
-                reg.session.operatorId = QString::number(20 + c);
-                reg.session.registerId = QString::number(c + 1);
-                if (!reg.openOdbc(dsn, schema))
-                    return;
-                const QList<qint64> orders = reg.prepareOrders(pgReceipts / 4);
-                const QList<double> t = reg.book(orders);
-                QMutexLocker lock(&mutex);
-                all << t;
-            });
-        }
-        for (QThread* t : threads)
-            t->start();
-        for (QThread* t : threads) {
-            t->wait();
-            delete t;
-        }
+                    BenchSupport::median(one), BenchSupport::median(local));
         std::printf("  4 clients  booking median %7.2f ms per receipt (latency), %.2f ms per "
                     "receipt overall\n",
-                    median(all),
-                    double(wall.nsecsElapsed()) / 1e6 / std::max<qsizetype>(1, all.size()));
-    }
-    const QString port = env("LEERGUT_TEST_PG_PORT");
-    if (port.isEmpty()) {
-        std::printf("  psql: skipped (set LEERGUT_TEST_PG_PORT)\n");
-    } else {
-        int number = 1;
-        const double one = psqlPerReceipt(dir.path(), schema, port, {psqlOrders1}, &number);
-        const double four = psqlPerReceipt(dir.path(), schema, port, psqlOrders4, &number);
-        std::printf("  1 client   psql, same transaction     %7.2f ms per receipt\n", one);
-        std::printf("  4 clients  psql, same transaction     %7.2f ms per receipt overall\n", four);
-    }
-    {
-        Register cleanup(dir.filePath(QStringLiteral("pg-clean")));
-        if (cleanup.openOdbc(dsn, schema))
-            Sql::exec(cleanup.db->main(),
-                      QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+                    BenchSupport::median(latencies), BenchSupport::median(four));
+        if (port.isEmpty()) {
+            std::printf("  psql: skipped (set LEERGUT_TEST_PG_PORT)\n");
+        } else {
+            std::printf("  1 client   psql, same transaction     %7.2f ms per receipt\n",
+                        BenchSupport::median(psqlOne));
+            std::printf("  4 clients  psql, same transaction     %7.2f ms per receipt overall\n",
+                        BenchSupport::median(psqlFour));
+            // Each block's booking against the psql run beside it; the median block.
+            printRatio("1 client", BenchSupport::median(ratioOne), 1);
+            printRatio("4 clients", BenchSupport::median(ratioFour), 1);
+        }
+        for (const QString& name : {schema, psqlSchema})
+            Sql::exec(reg.db->main(),
+                      QStringLiteral("DROP SCHEMA ") + name + QStringLiteral(" CASCADE"));
     }
     return 0;
 }

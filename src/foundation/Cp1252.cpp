@@ -23,31 +23,37 @@ int Cp1252::byteOf(QChar c) {
 }
 
 QByteArray Cp1252::encode(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written in place: settings files and check values go through here on every receipt.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
     for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+            continue;
+        }
         const int b = byteOf(c);
-        out.append(b < 0 ? '?' : char(b));
+        *p++ = b < 0 ? '?' : char(b);
     }
     return out;
 }
 
 bool Cp1252::canEncode(const QString& text) {
     for (QChar c : text)
-        if (byteOf(c) < 0)
+        if (c.unicode() >= 0x80 && byteOf(c) < 0)
             return false;
     return true;
 }
 
 QString Cp1252::decode(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* p = out.data();
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
-            out.append(QChar(kHigh[b - 0x80]));
+            *p++ = QChar(kHigh[b - 0x80]);
         else
-            out.append(QChar(char16_t(b)));
+            *p++ = QChar(char16_t(b));
     }
     return out;
 }

@@ -158,17 +158,17 @@ bool Database::openProtocol() {
 
 bool Database::beginWrite() {
     QSqlDatabase db = main();
-    return dialect().beginWrite(db);
+    return dialect().beginWrite(db, &m_statements);
 }
 
 bool Database::commit() {
     QSqlDatabase db = main();
-    return dialect().commit(db);
+    return dialect().commit(db, &m_statements);
 }
 
 void Database::rollback() {
     QSqlDatabase db = main();
-    dialect().rollback(db);
+    dialect().rollback(db, &m_statements);
 }
 
 bool Database::compactFile(const QString& source, const QString& destination, QString* error) {

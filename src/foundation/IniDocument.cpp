@@ -5,6 +5,7 @@
 #include "foundation/TextFileCodec.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 bool sameName(const QString& a, const QString& b) {
@@ -90,6 +91,9 @@ QByteArray IniDocument::serialize() const {
     // characters Windows-1252 has no byte for; it is written back as UTF-8 with its mark, so
     // nothing turns into "?". So is text whose Windows-1252 bytes happen to be valid UTF-8
     // ("Ã¤" would be read back as "ä"): a save must not change a value.
+    // Plain ASCII (the usual settings file) is the same in both, and quick to write.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     if (Cp1252::canEncode(text)) {
         const QByteArray bytes = Cp1252::encode(text);
         if (TextFileCodec::decode(bytes) == text)

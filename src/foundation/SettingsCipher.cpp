@@ -15,7 +15,7 @@ int passKey(int key, int pass) {
 }
 
 // c is 1-based in the description; here index i = k - 1.
-void step(QByteArray& c, int k, int m, int j, int kp) {
+void step(char* c, int k, int m, int j, int kp) {
     const auto cm = static_cast<unsigned char>(c[m - 1]);
     const auto cj = static_cast<unsigned char>(c[j - 1]);
     c[k - 1] = char(static_cast<unsigned char>(c[k - 1]) ^ cm ^ ((kp * cj) % 256));
@@ -25,21 +25,26 @@ void step(QByteArray& c, int k, int m, int j, int kp) {
 QString SettingsCipher::encipher(const QString& plain, int key) {
     QByteArray c = Cp1252::encode(plain);
     const int n = int(c.size());
+    char* d = c.data();
     const int k1 = passKey(key, 0), k2 = passKey(key, 1), k3 = passKey(key, 2),
               k4 = passKey(key, 3);
     for (int k = 2; k <= n; ++k)
-        step(c, k, k - 1, k - 1, k1);
+        step(d, k, k - 1, k - 1, k1);
     for (int k = n - 1; k >= 1; --k)
-        step(c, k, k + 1, k + 1, k2);
+        step(d, k, k + 1, k + 1, k2);
     for (int k = 3; k <= n; ++k)
-        step(c, k, k - 2, k - 1, k3);
+        step(d, k, k - 2, k - 1, k3);
     for (int k = n - 2; k >= 1; --k)
-        step(c, k, k + 2, k + 1, k4);
-    QString out;
-    out.reserve(n * 3);
-    for (char ch : c)
-        out +=
-            QStringLiteral("%1").arg(int(static_cast<unsigned char>(ch)), 3, 10, QLatin1Char('0'));
+        step(d, k, k + 2, k + 1, k4);
+    // Three decimal digits per byte.
+    QString out(qsizetype(n) * 3, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (char ch : c) {
+        const int v = static_cast<unsigned char>(ch);
+        *p++ = QChar(char16_t(u'0' + v / 100));
+        *p++ = QChar(char16_t(u'0' + v / 10 % 10));
+        *p++ = QChar(char16_t(u'0' + v % 10));
+    }
     return out;
 }
 
@@ -59,15 +64,16 @@ QString SettingsCipher::decipher(const QString& enciphered, int key) {
         c.append(char(v));
     }
     const int n = int(c.size());
+    char* d = c.data();
     const int k1 = passKey(key, 0), k2 = passKey(key, 1), k3 = passKey(key, 2),
               k4 = passKey(key, 3);
     for (int k = 1; k <= n - 2; ++k)
-        step(c, k, k + 2, k + 1, k4);
+        step(d, k, k + 2, k + 1, k4);
     for (int k = n; k >= 3; --k)
-        step(c, k, k - 2, k - 1, k3);
+        step(d, k, k - 2, k - 1, k3);
     for (int k = 1; k <= n - 1; ++k)
-        step(c, k, k + 1, k + 1, k2);
+        step(d, k, k + 1, k + 1, k2);
     for (int k = n; k >= 2; --k)
-        step(c, k, k - 1, k - 1, k1);
+        step(d, k, k - 1, k - 1, k1);
     return Cp1252::decode(c);
 }

@@ -1,6 +1,7 @@
 #include "foundation/SqlDialect.h"
 
 #include "foundation/Sql.h"
+#include "foundation/StatementCache.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,31 +30,38 @@ QString SqlDialect::beginWriteStatement() const {
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
-bool SqlDialect::beginWrite(QSqlDatabase& db) const {
-    if (!isSqlite())
-        return db.transaction(); // the ODBC driver switches auto-commit off for it
+namespace {
+bool runPlain(QSqlDatabase& db, StatementCache* cache, const QString& sql) {
+    if (cache)
+        return cache->exec(db, sql, {}).ok();
     bool ok = false;
-    Sql::exec(db, beginWriteStatement(), {}, &ok);
+    Sql::exec(db, sql, {}, &ok);
     return ok;
 }
+} // namespace
 
-bool SqlDialect::commit(QSqlDatabase& db) const {
+bool SqlDialect::beginWrite(QSqlDatabase& db, StatementCache* cache) const {
+    if (!isSqlite())
+        return db.transaction(); // the ODBC driver switches auto-commit off for it
+    return runPlain(db, cache, beginWriteStatement());
+}
+
+bool SqlDialect::commit(QSqlDatabase& db, StatementCache* cache) const {
     if (!isSqlite()) {
         if (db.commit())
             return true;
         db.rollback();
         return false;
     }
-    bool ok = false;
-    Sql::exec(db, QStringLiteral("COMMIT"), {}, &ok);
+    const bool ok = runPlain(db, cache, QStringLiteral("COMMIT"));
     if (!ok)
-        Sql::exec(db, QStringLiteral("ROLLBACK"));
+        runPlain(db, cache, QStringLiteral("ROLLBACK"));
     return ok;
 }
 
-void SqlDialect::rollback(QSqlDatabase& db) const {
+void SqlDialect::rollback(QSqlDatabase& db, StatementCache* cache) const {
     if (isSqlite())
-        Sql::exec(db, QStringLiteral("ROLLBACK"));
+        runPlain(db, cache, QStringLiteral("ROLLBACK"));
     else
         db.rollback();
 }

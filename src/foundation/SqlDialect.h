@@ -5,6 +5,8 @@
 
 // The database engines the till runs on: SQLite files, or PostgreSQL reached through an ODBC
 // data source.
+class StatementCache;
+
 enum class Engine { SQLite, PostgreSQL };
 
 // Every statement that differs between the engines, in one place. The rest of the till writes
@@ -33,11 +35,12 @@ public:
 
     // Write transactions. SQLite takes the database's write lock at the start (BEGIN IMMEDIATE),
     // so registers sharing a file queue instead of failing when a reader upgrades to a writer;
-    // PostgreSQL uses the driver's transaction. commit() rolls back when it fails.
+    // PostgreSQL uses the driver's transaction. commit() rolls back when it fails. With a
+    // cache, SQLite's statements stay prepared (they run around every booking).
     QString beginWriteStatement() const;
-    bool beginWrite(QSqlDatabase& db) const;
-    bool commit(QSqlDatabase& db) const;
-    void rollback(QSqlDatabase& db) const;
+    bool beginWrite(QSqlDatabase& db, StatementCache* cache = nullptr) const;
+    bool commit(QSqlDatabase& db, StatementCache* cache = nullptr) const;
+    void rollback(QSqlDatabase& db, StatementCache* cache = nullptr) const;
 
     // Inside a write transaction: keeps every other writer of table out until the transaction
     // ends, also when the table has no row to lock yet (the first receipt number). SQLite's

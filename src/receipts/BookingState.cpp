@@ -9,10 +9,11 @@ namespace {
 enum Part { Number = 1, Mark = 2, FirstLine = 3, Tax = 4 };
 
 // One result of four parts, told apart by the first column. The typed NULLs of the first
-// part fix the column types for PostgreSQL, which types a UNION part by part.
+// part fix the column types for PostgreSQL, which types a UNION part by part. %1 is where the
+// numbers come from: tbl_BonNr, or its rows locked.
 const QString kStatement = QStringLiteral(
     "SELECT 1, BonNr, CAST(NULL AS TEXT), CAST(NULL AS TEXT), CAST(NULL AS INTEGER), "
-    "CAST(NULL AS DOUBLE PRECISION), CAST(NULL AS BIGINT) FROM tbl_BonNr "
+    "CAST(NULL AS DOUBLE PRECISION), CAST(NULL AS BIGINT) FROM %1 "
     "UNION ALL SELECT 2, O_TEXT, NULL, NULL, NULL, NULL, NULL FROM TBL_ORDERS WHERE OID = ? "
     "UNION ALL SELECT 3, MIN(tpDate), NULL, NULL, NULL, NULL, NULL FROM TBL_TEMP "
     "WHERE tpBonID = ? "
@@ -20,10 +21,16 @@ const QString kStatement = QStringLiteral(
 } // namespace
 
 bool BookingState::read(StatementCache& statements, const QSqlDatabase& db,
-                        qint64 receiptInProgress, BookingState* state, QString* error) {
+                        qint64 receiptInProgress, bool lockNumbers, BookingState* state,
+                        QString* error) {
     *state = BookingState();
+    // A locked row that another booking changed is read as that booking left it (PostgreSQL
+    // reads it again once the other transaction has ended).
+    static const QString locking =
+        kStatement.arg(QStringLiteral("(SELECT BonNr FROM tbl_BonNr FOR UPDATE) n"));
+    static const QString plain = kStatement.arg(QStringLiteral("tbl_BonNr"));
     StatementCache::Run run =
-        statements.exec(db, kStatement, {receiptInProgress, receiptInProgress});
+        statements.exec(db, lockNumbers ? locking : plain, {receiptInProgress, receiptInProgress});
     if (!run.ok()) {
         *error = run.error();
         return false;

@@ -242,16 +242,23 @@ BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails
     // moments when another register's work makes PostgreSQL cancel ours (deadlock), or a
     // connection hiccup. Should a commit have gone through unnoticed, the mark on the receipt
     // in progress turns the next attempt into a report of the stored receipt.
+    bool lockTable = false;
     for (int attempt = 1;; ++attempt) {
-        r = bookOnce(givenNumber, sale, lines);
+        bool wantsTableLock = false;
+        r = bookOnce(givenNumber, sale, lines, lockTable, &wantsTableLock);
         if (r.ok || attempt == kAttempts)
             return r;
+        if (wantsTableLock) {
+            lockTable = true; // nothing to wait for: go again at once
+            continue;
+        }
         QThread::msleep(QRandomGenerator::global()->bounded(10, 60) * attempt);
     }
 }
 
 BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDetails& sale,
-                                       const LineList& lines) {
+                                       const LineList& lines, bool lockTable,
+                                       bool* wantsTableLock) {
     BookingResult r;
     r.message = kNotBooked;
     Database& database = *m_session.database;
@@ -269,11 +276,20 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
         return r;
     }
 
-    // Numbers locked first, then everything the booking reads in one statement.
+    // Everything the booking reads, in one statement. On PostgreSQL it locks the rows of
+    // tbl_BonNr, so every other booking waits there until this transaction ends and then reads
+    // the number it left. While there is no row to lock (the very first number) the booking
+    // starts again with the whole table locked before it reads: upgrading the lock the read
+    // took would deadlock with a second register doing the same.
     BookingState state;
-    if (!lockNumbers(db, &r.detail) ||
-        !BookingState::read(database.statements(), db, inProgress, &state, &r.detail))
+    const bool lockRows = !database.dialect().isSqlite() && !lockTable;
+    if ((lockTable && !lockNumbers(db, &r.detail)) ||
+        !BookingState::read(database.statements(), db, inProgress, lockRows, &state, &r.detail))
         return r;
+    if (lockRows && state.storedNumbers.isEmpty()) {
+        *wantsTableLock = true;
+        return r;
+    }
 
     // A receipt in progress that was booked before is not booked again.
     if (inProgress != 0 && !state.mark.isEmpty() && bookedReceipt(db, inProgress, &r)) {

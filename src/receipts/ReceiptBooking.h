@@ -17,9 +17,9 @@ struct Session;
 //
 // Number, head, lines, stock and ledger rows are written in one write transaction: a booking is
 // stored whole or not at all. tbl_BonNr is locked for the length of that transaction (SQLite:
-// BEGIN IMMEDIATE takes the database's write lock; PostgreSQL: the table lock below), so two
-// registers never draw the same number, and a failed booking gives its number back: the series
-// stays without gaps.
+// BEGIN IMMEDIATE takes the database's write lock; PostgreSQL: its rows are read FOR UPDATE, or
+// the table is locked while it has none), so two registers never draw the same number, and a
+// failed booking gives its number back: the series stays without gaps.
 //
 // The booking also marks the receipt in progress (O_TEXT of its TBL_ORDERS row) with the
 // receipt number, in the same transaction. Booking it a second time, after the program stopped
@@ -68,8 +68,10 @@ public:
 
 private:
     BookingResult book(const QString& givenNumber, const SaleDetails& sale, const LineList& lines);
+    // lockTable: lock tbl_BonNr as a whole before reading (needed while it has no rows);
+    // *wantsTableLock is set when this attempt stopped for want of that.
     BookingResult bookOnce(const QString& givenNumber, const SaleDetails& sale,
-                           const LineList& lines);
+                           const LineList& lines, bool lockTable, bool* wantsTableLock);
     bool clearOnce();
     struct Statement {
         QString sql;
