@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -406,30 +407,32 @@ QString psqlTransaction(int n, qint64 oid) {
 // Runs psql clients at once, each sending its receipts; wall time per receipt in ms.
 double psqlPerReceipt(const QString& dir, const QString& schema, const QString& port,
                       const QList<QList<qint64>>& ordersPerClient, int* firstNumber) {
-    QList<QString> files;
+    // The server's clock before the first and after the last transaction of each client: the
+    // start of psql and its connection are not part of the floor.
+    const QString clock = QStringLiteral("SELECT extract(epoch FROM clock_timestamp());\n");
+    QList<QString> scripts, outputs;
+    int receipts = 0;
     for (int c = 0; c < ordersPerClient.size(); ++c) {
-        QString script = QStringLiteral("SET search_path TO %1;\n").arg(schema);
+        QString script = QStringLiteral("SET search_path TO %1;\n").arg(schema) + clock;
         for (qint64 oid : ordersPerClient.at(c))
             script += psqlTransaction((*firstNumber)++, oid);
-        const QString file = QDir(dir).filePath(QStringLiteral("psql%1.sql").arg(c));
-        FileUtil::writeFileAtomically(file, script.toUtf8());
-        files << file;
+        script += clock;
+        scripts << QDir(dir).filePath(QStringLiteral("psql%1.sql").arg(c));
+        outputs << QDir(dir).filePath(QStringLiteral("psql%1.out").arg(c));
+        FileUtil::writeFileAtomically(scripts.last(), script.toUtf8());
+        receipts += int(ordersPerClient.at(c).size());
     }
     QList<QProcess*> clients;
-    int receipts = 0;
-    QElapsedTimer t;
-    t.start();
-    for (int c = 0; c < files.size(); ++c) {
+    for (int c = 0; c < scripts.size(); ++c) {
         auto* p = new QProcess;
         p->start(QStringLiteral("psql"),
-                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-o"),
-                  QStringLiteral("/dev/null"), QStringLiteral("-v"),
+                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+                  QStringLiteral("-t"), QStringLiteral("-o"), outputs.at(c), QStringLiteral("-v"),
                   QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
                   QStringLiteral("127.0.0.1"), QStringLiteral("-p"), port, QStringLiteral("-U"),
                   QStringLiteral("postgres"), QStringLiteral("-d"), QStringLiteral("leergut"),
-                  QStringLiteral("-f"), files.at(c)});
+                  QStringLiteral("-f"), scripts.at(c)});
         clients << p;
-        receipts += int(ordersPerClient.at(c).size());
     }
     bool ok = true;
     for (QProcess* p : clients) {
@@ -438,7 +441,18 @@ double psqlPerReceipt(const QString& dir, const QString& schema, const QString& 
             std::fprintf(stderr, "psql: %s\n", p->readAllStandardError().constData());
         delete p;
     }
-    return ok ? double(t.nsecsElapsed()) / 1e6 / receipts : -1;
+    double first = 0, last = 0;
+    for (const QString& out : outputs) {
+        QFile f(out);
+        const QList<QByteArray> lines =
+            f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n') : QList<QByteArray>{};
+        if (lines.size() < 2)
+            return -1;
+        const double start = lines.first().toDouble(), end = lines.last().toDouble();
+        first = first == 0 ? start : std::min(first, start);
+        last = std::max(last, end);
+    }
+    return ok && last > first ? (last - first) * 1000 / receipts : -1;
 }
 } // namespace
 
