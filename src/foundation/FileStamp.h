@@ -3,9 +3,10 @@
 #include <optional>
 
 // One state of a file on disk: which file (device, inode), its size and its modification and
-// change times to the nanosecond. A file replaced (new inode) or written (new change time)
-// gets another stamp, so a document read from a file need not be parsed again while the
-// stamp stays the same.
+// change times as the file system keeps them (in steps of a few milliseconds on Linux). A file
+// replaced (new inode) or written later (new change time) gets another stamp, so a document
+// read from a file need not be parsed again while the stamp stays the same. Only a second
+// writer changing the file in place to the same size within one such step goes unseen.
 struct FileStamp {
     quint64 device = 0;
     quint64 inode = 0;
