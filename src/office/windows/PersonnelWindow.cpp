@@ -1,6 +1,7 @@
 #include "office/windows/PersonnelWindow.h"
 
 #include "office/windows/OfficeFormKit.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -24,6 +25,7 @@ PersonnelWindow::PersonnelWindow(Session& session, const StatusTexts& status, QW
     setWindowTitle(QStringLiteral("Personalverwaltung"));
     setAccessibleName(windowTitle());
     setAutoFillBackground(true);
+    TouchStyle::apply(this);
 
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
