@@ -28,6 +28,33 @@ const QString kNotBooked = QStringLiteral(
 const QString kOutOfRange = QStringLiteral(
     "Der Bon wurde nicht gebucht: ein Betrag ist ungültig oder die Summe ist zu groß.");
 
+// Columns of a receipt's head, its lines (TBL_VWAREN; "BonNr" takes the head's ID) and its
+// empties ledger rows, in the order their values are given.
+const QStringList kHeadColumns = {
+    QStringLiteral("Rechnungsnr"),  QStringLiteral("PersonalID"), QStringLiteral("Datum"),
+    QStringLiteral("Artikel"),      QStringLiteral("Summe"),      QStringLiteral("Gegeben"),
+    QStringLiteral("Bezahlt"),      QStringLiteral("Cashmode"),   QStringLiteral("KUNDENID"),
+    QStringLiteral("KundenText"),   QStringLiteral("aStorno"),    QStringLiteral("KUNDENLAID"),
+    QStringLiteral("KundenRabatt"), QStringLiteral("ZWSRabatt"),  QStringLiteral("KassenID"),
+    QStringLiteral("sAbholdatum"),  QStringLiteral("CASHNr"),     QStringLiteral("Checkprotocol"),
+    QStringLiteral("BON_START"),    QStringLiteral("BON_ENDE"),   QStringLiteral("TischText")};
+const QStringList kLineColumns = {QStringLiteral("PLU"),           QStringLiteral("PRODNAME"),
+                                  QStringLiteral("ProdTax"),       QStringLiteral("ProdPrice"),
+                                  QStringLiteral("PRODVOL"),       QStringLiteral("date"),
+                                  QStringLiteral("KellnerID"),     QStringLiteral("Storno"),
+                                  QStringLiteral("CatID"),         QStringLiteral("ArtRabatt"),
+                                  QStringLiteral("KundenRabatt"),  QStringLiteral("ZWSRabatt"),
+                                  QStringLiteral("prodEAN"),       QStringLiteral("Option1"),
+                                  QStringLiteral("OPTION2"),       QStringLiteral("ProdSerienNr"),
+                                  QStringLiteral("Leergut"),       QStringLiteral("ProdNameZusatz"),
+                                  QStringLiteral("StornoMenge"),   QStringLiteral("KassenID"),
+                                  QStringLiteral("Cashmethode"),   QStringLiteral("Checkprotocol"),
+                                  QStringLiteral("StornoID"),      QStringLiteral("Taxzeichen"),
+                                  QStringLiteral("TaxKey"),        QStringLiteral("Taxkonto"),
+                                  QStringLiteral("Taxgegenkonto"), QStringLiteral("ProdTaxID")};
+const QStringList kEmptiesColumns = {QStringLiteral("Pf_ID"), QStringLiteral("Pf_name"),
+                                     QStringLiteral("Lg_preis"), QStringLiteral("Lg_menge")};
+
 // The amount given as the operator typed it ("1.234,56", "0,25", "10.7"); 0 when empty or
 // not a number.
 double numberOf(const QString& text) {
@@ -326,18 +353,7 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
 
     const QString operatorId = text(sale.operatorId);
     const QString registerId = text(m_session.registerId);
-    ReceiptWrite write(QStringLiteral("TBL_BESTELLUNGEN"),
-                       {QStringLiteral("Rechnungsnr"),  QStringLiteral("PersonalID"),
-                        QStringLiteral("Datum"),        QStringLiteral("Artikel"),
-                        QStringLiteral("Summe"),        QStringLiteral("Gegeben"),
-                        QStringLiteral("Bezahlt"),      QStringLiteral("Cashmode"),
-                        QStringLiteral("KUNDENID"),     QStringLiteral("KundenText"),
-                        QStringLiteral("aStorno"),      QStringLiteral("KUNDENLAID"),
-                        QStringLiteral("KundenRabatt"), QStringLiteral("ZWSRabatt"),
-                        QStringLiteral("KassenID"),     QStringLiteral("sAbholdatum"),
-                        QStringLiteral("CASHNr"),       QStringLiteral("Checkprotocol"),
-                        QStringLiteral("BON_START"),    QStringLiteral("BON_ENDE"),
-                        QStringLiteral("TischText")},
+    ReceiptWrite write(QStringLiteral("TBL_BESTELLUNGEN"), kHeadColumns,
                        {number,
                         operatorId,
                         nowDb,
@@ -360,27 +376,10 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
                         DateFormats::isoSeconds(now),
                         text(r.voucherCode)});
     const int lineRows =
-        write.addTable(QStringLiteral("TBL_VWAREN"),
-                       {QStringLiteral("PLU"),           QStringLiteral("PRODNAME"),
-                        QStringLiteral("ProdTax"),       QStringLiteral("ProdPrice"),
-                        QStringLiteral("PRODVOL"),       QStringLiteral("date"),
-                        QStringLiteral("KellnerID"),     QStringLiteral("Storno"),
-                        QStringLiteral("CatID"),         QStringLiteral("ArtRabatt"),
-                        QStringLiteral("KundenRabatt"),  QStringLiteral("ZWSRabatt"),
-                        QStringLiteral("prodEAN"),       QStringLiteral("Option1"),
-                        QStringLiteral("OPTION2"),       QStringLiteral("ProdSerienNr"),
-                        QStringLiteral("Leergut"),       QStringLiteral("ProdNameZusatz"),
-                        QStringLiteral("StornoMenge"),   QStringLiteral("KassenID"),
-                        QStringLiteral("Cashmethode"),   QStringLiteral("Checkprotocol"),
-                        QStringLiteral("StornoID"),      QStringLiteral("Taxzeichen"),
-                        QStringLiteral("TaxKey"),        QStringLiteral("Taxkonto"),
-                        QStringLiteral("Taxgegenkonto"), QStringLiteral("ProdTaxID")},
-                       QStringLiteral("BonNr"));
+        write.addTable(QStringLiteral("TBL_VWAREN"), kLineColumns, QStringLiteral("BonNr"));
     // The empties ledger has no column for the receipt: its rows only count the kinds.
-    const int emptiesRows = write.addTable(QStringLiteral("tbl_leergut"),
-                                           {QStringLiteral("Pf_ID"), QStringLiteral("Pf_name"),
-                                            QStringLiteral("Lg_preis"), QStringLiteral("Lg_menge")},
-                                           QString());
+    const int emptiesRows =
+        write.addTable(QStringLiteral("tbl_leergut"), kEmptiesColumns, QString());
 
     for (const LineRecord& l : lines) {
         if (l.isDisplayOnly())
