@@ -17,6 +17,7 @@
 #include "office/windows/SupplierImportWindow.h"
 #include "office/windows/SuppliersWindow.h"
 #include "office/windows/TakingsOverviewWindow.h"
+#include "ui/windows/TouchStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,7 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     bar->addWidget(m_status2, 1);
 
     QMenuBar* menu = menuBar();
+    TouchStyle::apply(menu); // the menus are its children and get the look too
     m_kasse = menu->addAction(QStringLiteral("  &Kasse"));
     m_kasse->setObjectName(QStringLiteral("mdiKasse"));
     connect(m_kasse, &QAction::triggered, this, &OfficeWindow::switchToRegister);
