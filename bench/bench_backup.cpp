@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -53,18 +52,13 @@ bool fill(Database& database) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
-    QTemporaryDir dir;
-    HomeFolder home(dir.path());
-    home.ensureFolders();
-    SettingsStore settings(home);
-    settings.prepareAtStartup();
     FixedClock clock(QDateTime(QDate(2024, 3, 12), QTime(18, 0)));
-    Database database(settings, clock);
+    BenchSupport::Home bench(clock);
+    const HomeFolder& home = bench.home;
+    Database& database = bench.database;
     const QString file = home.resolve(QStringLiteral("data/db_source.posdb"));
-    if (!database.openSqliteFile(file) || !fill(database)) {
-        out << "no database: " << database.lastError() << Qt::endl;
+    if (!bench.open(QStringLiteral("sqlite"), QString()) || !fill(database))
         return 1;
-    }
     out << "database: "
         << Sql::scalar(database.main(), QStringLiteral("SELECT Count(*) FROM TBL_VWAREN"))
                .toLongLong()

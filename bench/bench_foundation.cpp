@@ -127,11 +127,11 @@ int main(int argc, char* argv[]) {
             marks << QStringLiteral("?");
             values << c.second;
         }
-        BareTable floor(dir.path() + QStringLiteral("/floor-temp.db"),
-                        firstStatement(Schema::businessTables(Engine::SQLite),
-                                       QStringLiteral("TBL_TEMP")),
-                        QStringLiteral("INSERT INTO TBL_TEMP (%1) VALUES (%2)")
-                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        BareTable floor(
+            dir.path() + QStringLiteral("/floor-temp.db"),
+            firstStatement(Schema::businessTables(Engine::SQLite), QStringLiteral("TBL_TEMP")),
+            QStringLiteral("INSERT INTO TBL_TEMP (%1) VALUES (%2)")
+                .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         QList<double> a, b;
         BenchSupport::timeAlternating(
             runs,

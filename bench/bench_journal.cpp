@@ -20,9 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcessEnvironment>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <vector>
 
@@ -152,27 +150,11 @@ int main(int argc, char* argv[]) {
     const QString engine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("sqlite");
     const int reps = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10;
 
-    QTemporaryDir dir;
-    HomeFolder home(dir.path());
-    home.ensureFolders();
-    SettingsStore settings(home);
-    settings.prepareAtStartup();
     FixedClock clock(kFirstDay.addDays(kDays - 1).addSecs(20 * 3600));
-    Database database(settings, clock);
-    bool opened = false;
-    const QString schema = QStringLiteral("bench_journal_%1").arg(app.applicationPid());
-    if (engine == QLatin1String("odbc")) {
-        const QString dsn =
-            QProcessEnvironment::systemEnvironment().value(QStringLiteral("LEERGUT_TEST_ODBC_DSN"));
-        database.setOdbcSchema(schema);
-        opened = !dsn.isEmpty() && database.openOdbc(dsn, QString(), QString());
-    } else {
-        opened = database.openSqliteFile(home.resolve(QStringLiteral("data/db_source.posdb")));
-    }
-    if (!opened) {
-        out << "no database: " << database.lastError() << Qt::endl;
+    BenchSupport::Home bench(clock);
+    Database& database = bench.database;
+    if (!bench.open(engine, QStringLiteral("bench_journal")))
         return 1;
-    }
     if (!fill(database))
         return 1;
     QSqlDatabase db = database.main();
@@ -231,6 +213,7 @@ int main(int argc, char* argv[]) {
         << shownRows << ", gross " << gross << " cents (floor "
         << QString::number(floorGross * 100, 'f', 2) << ")" << Qt::endl;
     if (database.engine() == Engine::PostgreSQL)
-        run(db, QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+        run(db,
+            QStringLiteral("DROP SCHEMA ") + database.odbcSchema() + QStringLiteral(" CASCADE"));
     return 0;
 }

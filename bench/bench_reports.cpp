@@ -19,9 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcessEnvironment>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -150,38 +148,19 @@ int main(int argc, char* argv[]) {
     const QString engine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("sqlite");
     const int reps = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 30;
 
-    QTemporaryDir dir;
+    FixedClock clock(kFirstDay.addDays(kDays - 1).addSecs(20 * 3600));
+    BenchSupport::Home bench(clock);
     // LEERGUT_BENCH_KEEP=1 keeps the filled home folder (and the PostgreSQL schema) for a look
     // at the query plans.
     const bool keep = qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP");
     if (keep) {
-        dir.setAutoRemove(false);
-        out << "home folder " << dir.path() << Qt::endl;
+        bench.dir.setAutoRemove(false);
+        out << "home folder " << bench.dir.path() << Qt::endl;
     }
-    HomeFolder home(dir.path());
-    home.ensureFolders();
-    SettingsStore settings(home);
-    settings.prepareAtStartup();
-    FixedClock clock(kFirstDay.addDays(kDays - 1).addSecs(20 * 3600));
-    Database database(settings, clock);
-    bool opened = false;
-    if (engine == QLatin1String("odbc")) {
-        const QString dsn =
-            QProcessEnvironment::systemEnvironment().value(QStringLiteral("LEERGUT_TEST_ODBC_DSN"));
-        database.setOdbcSchema(QStringLiteral("bench_reports_%1").arg(app.applicationPid()));
-        opened = !dsn.isEmpty() && database.openOdbc(dsn, QString(), QString());
-    } else {
-        opened = database.openSqliteFile(home.resolve(QStringLiteral("data/db_source.posdb")));
-    }
-    if (!opened) {
-        out << "no database: " << database.lastError() << Qt::endl;
+    Database& database = bench.database;
+    if (!bench.open(engine, QStringLiteral("bench_reports")))
         return 1;
-    }
-    Session session;
-    session.home = home;
-    session.settings = &settings;
-    session.database = &database;
-    session.clock = &clock;
+    Session session = bench.session();
     if (!fill(database))
         return 1;
     QSqlDatabase db = database.main();

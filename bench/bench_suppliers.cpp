@@ -24,9 +24,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -82,38 +80,19 @@ int main(int argc, char** argv) {
     const QString engine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("sqlite");
     const int reps = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
 
-    QTemporaryDir dir;
-    HomeFolder home(dir.path());
-    home.ensureFolders();
-    SettingsStore settings(home);
-    settings.prepareAtStartup();
     Clock clock;
-    Database database(settings, clock);
+    BenchSupport::Home bench(clock);
+    Database& database = bench.database;
     database.setFirstStart(true);
     database.openProtocol();
-    ProtocolLog protocol(database, settings, clock);
-    bool opened = false;
-    if (engine == QLatin1String("odbc")) {
-        const QString dsn =
-            QProcessEnvironment::systemEnvironment().value(QStringLiteral("LEERGUT_TEST_ODBC_DSN"));
-        database.setOdbcSchema(QStringLiteral("bench_suppliers_%1").arg(app.applicationPid()));
-        opened = !dsn.isEmpty() && database.openOdbc(dsn, QString(), QString());
-    } else {
-        opened = database.openSqliteFile(home.resolve(QStringLiteral("data/db_source.posdb")));
-    }
-    if (!opened) {
-        out << "no database: " << database.lastError() << Qt::endl;
+    ProtocolLog protocol(database, bench.settings, clock);
+    if (!bench.open(engine, QStringLiteral("bench_suppliers")))
         return 1;
-    }
-    Session session;
-    session.home = home;
-    session.settings = &settings;
-    session.database = &database;
+    Session session = bench.session();
     session.protocol = &protocol;
-    session.clock = &clock;
     const QSqlDatabase db = database.main();
 
-    const QString path = dir.filePath(QStringLiteral("lieferanten.csv"));
+    const QString path = bench.dir.filePath(QStringLiteral("lieferanten.csv"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv()) < 0)
         return 1;

@@ -2,6 +2,7 @@
 
 #include "foundation/Sql.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -80,4 +81,34 @@ bool BenchSupport::run(const QSqlDatabase& db, const QString& sql, const QVarian
         QTextStream(stdout) << "FAILED: " << sql.left(120) << " : " << Sql::errorText(q)
                             << Qt::endl;
     return ok;
+}
+
+BenchSupport::Home::Home(const Clock& c)
+    : clock(c), home(dir.path()), settings(home), database(settings, c) {
+    home.ensureFolders();
+    settings.prepareAtStartup();
+}
+
+bool BenchSupport::Home::open(const QString& engine, const QString& schemaPrefix) {
+    bool opened = false;
+    if (engine == QLatin1String("odbc")) {
+        const QString dsn = qEnvironmentVariable("LEERGUT_TEST_ODBC_DSN");
+        database.setOdbcSchema(
+            QStringLiteral("%1_%2").arg(schemaPrefix).arg(QCoreApplication::applicationPid()));
+        opened = !dsn.isEmpty() && database.openOdbc(dsn, QString(), QString());
+    } else {
+        opened = database.openSqliteFile(home.resolve(QStringLiteral("data/db_source.posdb")));
+    }
+    if (!opened)
+        QTextStream(stdout) << "no database: " << database.lastError() << Qt::endl;
+    return opened;
+}
+
+Session BenchSupport::Home::session() {
+    Session s;
+    s.home = home;
+    s.settings = &settings;
+    s.database = &database;
+    s.clock = &clock;
+    return s;
 }

@@ -1,7 +1,13 @@
 #pragma once
+#include "foundation/Database.h"
+#include "foundation/HomeFolder.h"
+#include "foundation/Session.h"
+#include "foundation/SettingsStore.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <functional>
 
@@ -22,4 +28,22 @@ bool report(const QString& name, double medianMs, double floorMs, double target)
 // Runs one statement for filling or measuring; prints "FAILED: ..." with the error when it
 // fails.
 bool run(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+
+// A home folder in a temporary directory as the program start leaves it, with its settings and
+// its database.
+struct Home {
+    explicit Home(const Clock& clock);
+    // Opens the database on the engine named on the command line: "sqlite" (the file
+    // data/db_source.posdb) or "odbc" (the data source $LEERGUT_TEST_ODBC_DSN, in the schema
+    // "<schemaPrefix>_<process id>"). Prints "no database: ..." when it cannot.
+    bool open(const QString& engine, const QString& schemaPrefix);
+    // A session on this home, its database and clock.
+    Session session();
+
+    const Clock& clock;
+    QTemporaryDir dir;
+    HomeFolder home;
+    SettingsStore settings;
+    Database database;
+};
 } // namespace BenchSupport

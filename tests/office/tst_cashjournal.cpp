@@ -1,3 +1,4 @@
+#include "PagePdf.h"
 #include "PdfText.h"
 #include "StoredReceipts.h"
 #include "TestFiles.h"
@@ -443,8 +444,7 @@ void TstCashJournal::printedList() {
     QCOMPARE(table.headers.size(), 10);
     const QString pdf = j.t.path("kassenjournal.pdf");
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    PagePdf::setUp(printer, pdf);
     {
         PageJob job(printer);
         QVERIFY(job.isOpen());

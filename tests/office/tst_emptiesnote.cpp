@@ -1,3 +1,4 @@
+#include "PagePdf.h"
 #include "PdfText.h"
 #include "TestHome.h"
 #include "foundation/Sql.h"
@@ -22,16 +23,9 @@ PageTable returnedEmpties(int rows) {
 
 int printNote(TestHome& t, const QString& pdf, const PageTable& table, const QStringList& supplier,
               const QString& customerNumber) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PageJob job(printer);
-    if (!job.isOpen())
-        return -1;
-    PrintEmptiesNote(job, *t.settings, table, "Leergutabgabe", supplier, customerNumber, "7");
-    const int pages = job.pages();
-    return job.end() ? pages : -1;
+    return PagePdf::print(pdf, [&](PageJob& job) {
+        PrintEmptiesNote(job, *t.settings, table, "Leergutabgabe", supplier, customerNumber, "7");
+    });
 }
 } // namespace
 

@@ -1,4 +1,6 @@
+#include "PagePdf.h"
 #include "PdfText.h"
+#include "StoredReceipts.h"
 #include "TestHome.h"
 #include "foundation/Sql.h"
 #include "office/windows/EmptiesDeliveryNote.h"
@@ -14,15 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-bool intake(const QSqlDatabase& db, qint64 kind, const QString& name, double price,
-            double quantity) {
-    return Sql::insertRow(db, QStringLiteral("tbl_leergut"),
-                          {{QStringLiteral("Pf_ID"), kind},
-                           {QStringLiteral("Pf_name"), name},
-                           {QStringLiteral("Lg_preis"), price},
-                           {QStringLiteral("Lg_menge"), quantity}});
-}
-
 struct Note {
     QString title;
     qint64 supplier = -1;
@@ -60,7 +53,7 @@ void TstEmptiesWindow::newReturnAndHistory() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QSqlDatabase db = t.db->main();
-    QVERIFY(intake(db, 1, QStringLiteral("Mehrweg 0,08"), 0.08, 25));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("Mehrweg 0,08"), 0.08, 25));
     Supplier s;
     s.set(Supplier::Firma, QStringLiteral("Getränke Nord"));
     s.set(Supplier::Strasse, QStringLiteral("Hafenstraße 1"));
@@ -185,7 +178,7 @@ void TstEmptiesWindow::quantityField() {
     QFETCH(bool, taken);
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
-    QVERIFY(intake(t.db->main(), 1, QStringLiteral("Mehrweg"), 0.08, 5));
+    QVERIFY(StoredReceipts(t.db->main()).addIntake(1, QStringLiteral("Mehrweg"), 0.08, 5));
     EmptiesReturnWindow w(t.session, {});
     auto* stock = w.findChild<QTreeWidget*>("lvLeergut");
     auto* quantity = w.findChild<QLineEdit*>("txtLGMenge");
@@ -214,7 +207,7 @@ void TstEmptiesWindow::deliveryNoteOnPaper() {
     settings.writeConfigValue("ORDER", "Strasse", "Hauptstr. 1");
     settings.writeConfigValue("ORDER", "PLZ", "12345");
     settings.writeConfigValue("ORDER", "Ort", "Musterstadt");
-    QVERIFY(intake(t.db->main(), 4, QStringLiteral("Kasten 1,50"), 1.50, 30));
+    QVERIFY(StoredReceipts(t.db->main()).addIntake(4, QStringLiteral("Kasten 1,50"), 1.50, 30));
     qint64 supplierId = 0;
     if (withSupplier) {
         Supplier s;
@@ -233,8 +226,7 @@ void TstEmptiesWindow::deliveryNoteOnPaper() {
 
     const QString pdf = t.path(QStringLiteral("note.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    PagePdf::setUp(printer, pdf);
     QVERIFY(PrintEmptiesDeliveryNote(t.session, printer, QStringLiteral("Leergutabgabe"),
                                      supplierId, b.head.number,
                                      EmptiesReturns::noteRows(b.rows, QStringLiteral("EURO"))));

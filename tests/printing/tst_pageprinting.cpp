@@ -1,3 +1,4 @@
+#include "PagePdf.h"
 #include "PdfText.h"
 #include "TestHome.h"
 #include "printing/windows/PageJob.h"
@@ -22,16 +23,8 @@ PageTable numberedTable(int rows) {
 // Prints the table as the cash journal does into a PDF file; the number of pages drawn.
 int printList(const QString& pdf, const PageTable& table, const QString& title = {},
               const QString& footer = {}) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PageJob job(printer);
-    if (!job.isOpen())
-        return -1;
-    PrintListGrid(job, table, title, footer, 1000);
-    const int pages = job.pages();
-    return job.end() ? pages : -1;
+    return PagePdf::print(pdf,
+                          [&](PageJob& job) { PrintListGrid(job, table, title, footer, 1000); });
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "StoredReceipts.h"
 #include "TestHome.h"
 #include "foundation/Sql.h"
 #include "receipts/EmptiesReturns.h"
@@ -9,16 +10,6 @@
 #include <QTest>
 
 namespace {
-// An intake row as the booking of a sale writes it.
-bool intake(const QSqlDatabase& db, qint64 kind, const QString& name, double price,
-            double quantity) {
-    return Sql::insertRow(db, QStringLiteral("tbl_leergut"),
-                          {{QStringLiteral("Pf_ID"), kind},
-                           {QStringLiteral("Pf_name"), name},
-                           {QStringLiteral("Lg_preis"), price},
-                           {QStringLiteral("Lg_menge"), quantity}});
-}
-
 double ledgerSum(const QSqlDatabase& db, qint64 kind) {
     return Sql::scalar(db, QStringLiteral("SELECT Sum(Lg_menge) FROM tbl_leergut WHERE Pf_ID = ?"),
                        {kind}, 0.0)
@@ -85,9 +76,9 @@ void TstEmptiesReturns::returnLowersStock() {
     TestHome t(engine);
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QSqlDatabase db = t.db->main();
-    QVERIFY(intake(db, 1, QStringLiteral("Mehrweg"), 0.08, 20));
-    QVERIFY(intake(db, 1, QStringLiteral("Mehrweg neu"), 0.10, 5));
-    QVERIFY(intake(db, 2, QStringLiteral("Kasten"), 3.10, 4));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("Mehrweg"), 0.08, 20));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("Mehrweg neu"), 0.10, 5));
+    QVERIFY(StoredReceipts(db).addIntake(2, QStringLiteral("Kasten"), 3.10, 4));
     EmptiesReturns r(t.session);
     QCOMPARE(stockOf(r.stock(), 1), 25.0);
     QCOMPARE(stockOf(TakingsOverview::stock(db), 1), 25.0);
@@ -122,7 +113,7 @@ void TstEmptiesReturns::numbersContinueAfterDeletedRows() {
     TestHome t(engine);
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QSqlDatabase db = t.db->main();
-    QVERIFY(intake(db, 1, QStringLiteral("Mehrweg"), 0.08, 100));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("Mehrweg"), 0.08, 100));
     EmptiesReturns r(t.session);
     for (qint64 expected : {qint64(1), qint64(2), qint64(3)}) {
         QVERIFY(r.addPending(1, 2));
@@ -148,7 +139,7 @@ void TstEmptiesReturns::nothingPendingBooksNothing() {
     TestHome t(engine);
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QSqlDatabase db = t.db->main();
-    QVERIFY(intake(db, 1, QStringLiteral("Mehrweg"), 0.08, 5));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("Mehrweg"), 0.08, 5));
     EmptiesReturns r(t.session);
     const EmptiesReturns::Booking b = r.book(3);
     QCOMPARE(int(b.outcome), int(EmptiesReturns::Outcome::NothingPending));
@@ -168,10 +159,10 @@ void TstEmptiesReturns::pendingRows() {
     TestHome t(engine);
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QSqlDatabase db = t.db->main();
-    QVERIFY(intake(db, 2, QStringLiteral("Kasten"), 3.10, 3));
-    QVERIFY(intake(db, 1, QStringLiteral("Mehrweg"), 0.08, 2));
-    QVERIFY(intake(db, 3, QStringLiteral("Einweg"), 0.25, 1));
-    QVERIFY(intake(db, 3, QStringLiteral("Einweg"), 0.25, -1));
+    QVERIFY(StoredReceipts(db).addIntake(2, QStringLiteral("Kasten"), 3.10, 3));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("Mehrweg"), 0.08, 2));
+    QVERIFY(StoredReceipts(db).addIntake(3, QStringLiteral("Einweg"), 0.25, 1));
+    QVERIFY(StoredReceipts(db).addIntake(3, QStringLiteral("Einweg"), 0.25, -1));
     EmptiesReturns r(t.session);
     QCOMPARE(r.addPending(3, 1), false); // stock 0
     QCOMPARE(r.addPending(4, 1), false); // no ledger rows
@@ -226,7 +217,7 @@ void TstEmptiesReturns::balanceFollowsEveryChange() {
     QCOMPARE(stockOf(r.stock(), 3), 0.0);
     // A failed transaction leaves the balance as it was.
     QVERIFY(t.db->beginWrite());
-    QVERIFY(intake(db, 1, QStringLiteral("x"), 0.08, 50));
+    QVERIFY(StoredReceipts(db).addIntake(1, QStringLiteral("x"), 0.08, 50));
     t.db->rollback();
     QCOMPARE(stockOf(r.stock(), 1), 3.0);
 }
@@ -239,7 +230,8 @@ void TstEmptiesReturns::workplacesBookAtOnce() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const QSqlDatabase db = t.db->main();
     for (qint64 kind : {qint64(1), qint64(2), qint64(3)})
-        QVERIFY(intake(db, kind, QStringLiteral("Sorte %1").arg(kind), 0.25, 100000));
+        QVERIFY(
+            StoredReceipts(db).addIntake(kind, QStringLiteral("Sorte %1").arg(kind), 0.25, 100000));
     const int rounds = 60;
     std::vector<std::unique_ptr<QProcess>> drivers;
     for (int w = 1; w <= 2; ++w) {

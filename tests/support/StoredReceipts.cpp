@@ -59,9 +59,13 @@ bool StoredReceipts::addClosing(int nr, const QDateTime& datumBis) {
 }
 
 bool StoredReceipts::addStock(qint64 kind, double quantity) {
+    return addIntake(kind, QStringLiteral("Sorte"), -0.15, quantity);
+}
+
+bool StoredReceipts::addIntake(qint64 kind, const QString& name, double price, double quantity) {
     return Sql::insertRow(m_db, QStringLiteral("tbl_leergut"),
                           {{QStringLiteral("Pf_ID"), kind},
-                           {QStringLiteral("Pf_name"), QStringLiteral("Sorte")},
-                           {QStringLiteral("Lg_preis"), -0.15},
+                           {QStringLiteral("Pf_name"), name},
+                           {QStringLiteral("Lg_preis"), price},
                            {QStringLiteral("Lg_menge"), quantity}});
 }

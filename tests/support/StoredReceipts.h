@@ -43,6 +43,8 @@ public:
     bool addClosing(int nr, const QDateTime& datumBis);
     // An empties ledger row of a deposit kind.
     bool addStock(qint64 kind, double quantity);
+    // An empties ledger row as the booking of a sale writes it.
+    bool addIntake(qint64 kind, const QString& name, double price, double quantity);
 
 private:
     QSqlDatabase m_db;
