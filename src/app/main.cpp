@@ -1,6 +1,7 @@
 #include "customerdisplay/PoleDisplay.h"
 #include "customerdisplay/windows/HardwareWindow.h"
 #include "foundation/Clock.h"
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/Database.h"
 #include "foundation/HomeFolder.h"
 #include "foundation/ProtocolLog.h"
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
     session.protocol = &protocol;
     session.clock = &clock;
     session.prompts = &prompts;
+    ConnectionMonitor connection(database, &protocol, &prompts);
+    session.connection = &connection;
     // Follows the fields and windows from the start; opened from the office and the history.
     WidgetScreenKeyboard keyboard(home);
     session.keyboard = &keyboard;

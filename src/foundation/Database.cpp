@@ -1,18 +1,33 @@
 #include "foundation/Database.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ConnectionHealth.h"
 #include "foundation/ConnectionSettings.h"
 #include "foundation/FileSystemProbe.h"
 #include "foundation/FileUtil.h"
+#include "foundation/OdbcDataSources.h"
 #include "foundation/Schema.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
 #include "foundation/SqliteFileCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
+
+namespace {
+// "Server HOST:PORT (Datenquelle NAME)" as the data source's entry says.
+QString serverPlace(const QString& dsn) {
+    const OdbcDataSources::Entry e = OdbcDataSources::entry(dsn);
+    const QString host = e.host.isEmpty() ? QStringLiteral("localhost") : e.host;
+    const QString port = e.port.isEmpty() ? QStringLiteral("5432") : e.port;
+    return QStringLiteral("Server %1:%2 (Datenquelle %3)").arg(host, port, dsn);
+}
+} // namespace
 
 Database::Database(SettingsStore& settings, const Clock& clock)
     : m_settings(settings), m_clock(clock),
@@ -39,7 +54,99 @@ bool Database::isMainOpen() const {
 void Database::closeMain() {
     // Prepared queries must be gone before their connection is removed.
     m_statements.clear();
+    ConnectionHealth::unwatch(m_mainName);
     Sql::removeConnection(m_mainName);
+}
+
+void Database::watchMain(const QString& place) {
+    m_place = place;
+    ConnectionHealth::watch(m_mainName, [this] { noteLost(); });
+    noteBack();
+}
+
+void Database::noteBack() {
+    if (!m_lost)
+        return;
+    m_lost = false;
+    if (m_listener)
+        m_listener(true);
+}
+
+void Database::noteLost() {
+    // The listener hears of every loss, not only the first: each is a failed action.
+    ++m_losses;
+    m_lost = true;
+    if (m_listener)
+        m_listener(false);
+}
+
+QString Database::mainPlace() const {
+    return m_place;
+}
+
+void Database::rememberFile() {
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(m_mainPath).constData(), &st) == 0;
+    m_fileDevice = known ? quint64(st.st_dev) : 0;
+    m_fileInode = known ? quint64(st.st_ino) : 0;
+}
+
+bool Database::fileChanged() const {
+    // SQLite goes on writing into a file that was moved or deleted while it was open; what it
+    // writes then is lost to the till. The path must still lead to the file that was opened.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_mainPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    return quint64(st.st_dev) != m_fileDevice || quint64(st.st_ino) != m_fileInode;
+}
+
+bool Database::checkMain() {
+    if (!isMainOpen() || (m_engine == Engine::SQLite && fileChanged())) {
+        noteLost();
+        return false;
+    }
+    const StatementCache::Run run =
+        m_statements.exec(main(), QStringLiteral("SELECT 1"), {}); // reports a loss itself
+    return run.ok() && !m_lost;
+}
+
+bool Database::reconnectMain(QString* error) {
+    bool ok = false;
+    QString why;
+    if (m_mainName.isEmpty()) {
+        ok = openMain(m_trainingMode);
+        why = m_lastError;
+    } else {
+        m_statements.clear();
+        QSqlDatabase db = main();
+        if (m_engine == Engine::SQLite) {
+            SqliteFileCheck check(*m_probe);
+            ok = check.reopen(db, m_mainPath, SqliteFileCheck::Kind::Business);
+            why = check.error();
+            if (ok)
+                rememberFile();
+        } else {
+            db.close();
+            ok = db.open();
+            why = ok ? QString() : db.lastError().text();
+            // The schema of the test fixtures is a setting of the session.
+            if (ok && !m_odbcSchema.isEmpty() &&
+                !Sql::execAll(db,
+                              SqlDialect(Engine::PostgreSQL).useSchemaStatements(m_odbcSchema))) {
+                why = db.lastError().text();
+                db.close();
+                ok = false;
+            }
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = why;
+        noteLost();
+        return false;
+    }
+    noteBack();
+    return true;
 }
 
 QString Database::defaultBusinessPath() const {
@@ -52,6 +159,7 @@ QString Database::trainingPath() const {
 
 bool Database::openMain(bool trainingMode) {
     m_notice.clear();
+    m_trainingMode = trainingMode;
     if (trainingMode)
         return openSqliteFile(trainingPath());
     const ConnectionSettings connection = ConnectionSettings::read(m_settings);
@@ -97,6 +205,9 @@ bool Database::openSqliteFile(const QString& path, bool mayCreate) {
     m_notice = check.notice();
     m_mainName = name;
     m_engine = Engine::SQLite;
+    m_mainPath = path;
+    rememberFile();
+    watchMain(QStringLiteral("Datei %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -114,6 +225,8 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
         // A bare DSN name: the driver prefixes "DSN=" itself. An empty user is left unset, so
         // the user of the data source applies.
         db.setDatabaseName(dsn);
+        // A server that does not answer must not hold the till for minutes.
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
         if (!user.isEmpty())
             db.setUserName(user);
         if (!password.isEmpty())
@@ -143,6 +256,8 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
     }
     m_mainName = name;
     m_engine = Engine::PostgreSQL;
+    m_mainPath.clear();
+    watchMain(serverPlace(dsn));
     return true;
 }
 

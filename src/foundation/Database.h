@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class SettingsStore;
@@ -37,6 +38,29 @@ public:
     bool reopenMain(bool trainingMode);
     void closeMain();
     bool isMainOpen() const;
+
+    // A lost connection (see ConnectionFault): a statement on the main connection found the
+    // database out of reach. It stays lost until reconnectMain() succeeds.
+    bool isLost() const { return m_lost; }
+    // How often the main connection was found lost: an action that compares the count before
+    // and after knows whether everything it read and wrote went through.
+    quint64 losses() const { return m_losses; }
+    // Opens the main connection again in place, so every copy of main() works again; the
+    // prepared statements of the old connection are dropped. False, with the reason in German
+    // in *error, while the database stays out of reach. Without a main connection it opens
+    // one as openMain() would.
+    bool reconnectMain(QString* error = nullptr);
+    // Before work after a pause: the connection still answers and (SQLite) the file is still
+    // the one that was opened. False, and the connection counted as lost, when not.
+    bool checkMain();
+    // Where the business database is, for messages: "Server HOST:PORT (Datenquelle NAME)" or
+    // "Datei PATH".
+    QString mainPlace() const;
+    // Hears each time the main connection is found lost (available = false) and when it is
+    // back (true).
+    void setConnectionListener(std::function<void(bool available)> listener) {
+        m_listener = std::move(listener);
+    }
     QSqlDatabase main() const;
     Engine engine() const { return m_engine; }
     // The statements of the main connection's engine.
@@ -105,6 +129,13 @@ public:
     bool snapshotTo(const QString& targetPath, QString* error = nullptr);
 
 private:
+    // Starts watching the main connection just opened.
+    void watchMain(const QString& place);
+    void noteLost();
+    void noteBack();
+    void rememberFile();
+    bool fileChanged() const;
+
     SettingsStore& m_settings;
     const Clock& m_clock;
     QString m_mainName;
@@ -117,6 +148,13 @@ private:
     QString m_odbcSchema;
     QString m_checksum; // the database check sum text; no operation of the till sets it
     StatementCache m_statements;
+    bool m_trainingMode = false; // of the last openMain()
+    bool m_lost = false;
+    quint64 m_losses = 0;
+    QString m_place;    // mainPlace()
+    QString m_mainPath; // the SQLite file of the main connection
+    quint64 m_fileDevice = 0, m_fileInode = 0;
+    std::function<void(bool)> m_listener;
 };
 
 // RAII write transaction on the main connection: rolls back unless commit() succeeded.

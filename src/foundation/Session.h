@@ -13,6 +13,7 @@ class ProtocolLog;
 class TseComponent;
 class SignOnLockout;
 class ScreenKeyboard;
+class ConnectionMonitor;
 
 // The state of one running till, made at program start and handed down to every window and
 // logic class instead of globals.
@@ -25,6 +26,8 @@ struct Session {
     const Clock* clock = nullptr;
     PromptService* prompts = nullptr;
     ScreenKeyboard* keyboard = nullptr; // the on-screen keyboard; none in most tests
+    // Rides out outages of the database: user actions run through it (none in most tests).
+    ConnectionMonitor* connection = nullptr;
     // The signing-device component made at start and again when the office opens.
     std::shared_ptr<TseComponent> tse;
     // Wrong codes in a row at this register (made by the first sign-on attempt).

@@ -1,5 +1,7 @@
 #include "foundation/Sql.h"
 
+#include "foundation/ConnectionHealth.h"
+
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QStringList>
@@ -14,6 +16,8 @@ QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& sql, const QVariantLi
             q.addBindValue(v);
         done = q.exec();
     }
+    if (!done)
+        ConnectionHealth::failed(db, q);
     if (ok)
         *ok = done;
     return q;

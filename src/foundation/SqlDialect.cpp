@@ -1,10 +1,12 @@
 #include "foundation/SqlDialect.h"
 
+#include "foundation/ConnectionHealth.h"
 #include "foundation/Sql.h"
 #include "foundation/StatementCache.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 SqlDialect SqlDialect::of(const QSqlDatabase& db) {
@@ -41,8 +43,13 @@ bool runPlain(QSqlDatabase& db, StatementCache* cache, const QString& sql) {
 } // namespace
 
 bool SqlDialect::beginWrite(QSqlDatabase& db, StatementCache* cache) const {
-    if (!isSqlite())
-        return db.transaction(); // the ODBC driver switches auto-commit off for it
+    if (!isSqlite()) {
+        // The ODBC driver switches auto-commit off for it.
+        if (db.transaction())
+            return true;
+        ConnectionHealth::failed(db, db.lastError());
+        return false;
+    }
     return runPlain(db, cache, beginWriteStatement());
 }
 
@@ -50,6 +57,7 @@ bool SqlDialect::commit(QSqlDatabase& db, StatementCache* cache) const {
     if (!isSqlite()) {
         if (db.commit())
             return true;
+        ConnectionHealth::failed(db, db.lastError());
         db.rollback();
         return false;
     }

@@ -68,12 +68,27 @@ bool SqliteFileCheck::open(const QString& connectionName, const QString& path, K
     m_error = checkBeforeOpen(path, mayCreate);
     if (!m_error.isEmpty())
         return false;
-    const SqlDialect dialect(Engine::SQLite);
-    const QString network = m_probe.networkFileSystem(path);
-    QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), connectionName);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(SqlDialect(Engine::SQLite).driverName(), connectionName);
     db.setDatabaseName(path);
     // Several registers may share one file: wait for a lock instead of failing at once.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    return openOn(db, path, kind, mayCreate);
+}
+
+bool SqliteFileCheck::reopen(QSqlDatabase& db, const QString& path, Kind kind) {
+    m_error.clear();
+    m_notice.clear();
+    db.close();
+    m_error = checkBeforeOpen(path, false);
+    if (!m_error.isEmpty())
+        return false;
+    return openOn(db, path, kind, false);
+}
+
+bool SqliteFileCheck::openOn(QSqlDatabase& db, const QString& path, Kind kind, bool mayCreate) {
+    const SqlDialect dialect(Engine::SQLite);
+    const QString network = m_probe.networkFileSystem(path);
     if (!db.open()) {
         m_error = failure(path, db.lastError());
         return false;

@@ -21,6 +21,9 @@ public:
     // Adds the connection connectionName and opens path on it. On failure the connection is
     // closed (the caller removes it) and error() says why in German.
     bool open(const QString& connectionName, const QString& path, Kind kind, bool mayCreate);
+    // Closes the open connection db and opens path on it again with the same checks (nothing
+    // is created): every copy of db works again afterwards. On failure db stays closed.
+    bool reopen(QSqlDatabase& db, const QString& path, Kind kind);
     QString error() const { return m_error; }
     // After a successful open of a business file on a network drive: why that is unsafe.
     QString notice() const { return m_notice; }
@@ -39,6 +42,7 @@ public:
 
 private:
     bool fail(QSqlDatabase& db, const QString& text);
+    bool openOn(QSqlDatabase& db, const QString& path, Kind kind, bool mayCreate);
     QString checkBeforeOpen(const QString& path, bool mayCreate) const;
 
     const FileSystemProbe& m_probe;

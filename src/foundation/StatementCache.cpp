@@ -1,5 +1,7 @@
 #include "foundation/StatementCache.h"
 
+#include "foundation/ConnectionHealth.h"
+
 #include <QSqlError>
 
 StatementCache::~StatementCache() {
@@ -26,6 +28,7 @@ StatementCache::Run StatementCache::exec(const QSqlDatabase& db, const QString& 
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
+            ConnectionHealth::failed(db, *q);
             const QString error = q->lastError().text();
             m_queries.remove(sql);
             return Run(nullptr, false, error);
@@ -36,6 +39,8 @@ StatementCache::Run StatementCache::exec(const QSqlDatabase& db, const QString& 
     for (int i = 0; i < args.size(); ++i)
         q->bindValue(i, args.at(i));
     const bool ok = q->exec();
+    if (!ok)
+        ConnectionHealth::failed(db, *q);
     QString error = ok ? QString() : q->lastError().text();
     return Run(std::move(q), ok, std::move(error));
 }

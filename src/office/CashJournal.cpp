@@ -63,8 +63,8 @@ CashJournal::Search CashJournal::search(const QString& fromText, const QString& 
 
 void CashJournal::sortBy(int column) {
     m_sortColumn = column;
-    m_direction = m_direction == Direction::Ascending ? Direction::Descending
-                                                      : Direction::Ascending;
+    m_direction =
+        m_direction == Direction::Ascending ? Direction::Descending : Direction::Ascending;
     const CashJournalModel::Query& q = m_model.query();
     load(q.from, q.to, q.operatorId);
 }
@@ -181,11 +181,15 @@ int CashJournal::reprintChosen() {
     if (!hasChosenLine() || !m_session.database || !m_session.settings)
         return 0;
     // The receipt is found by its key whichever register booked it.
+    const quint64 losses = m_session.database->losses();
     const ReceiptLoader loader(m_session.database->main(), m_chosen.registerId);
     const ReceiptHeadRecord stored = loader.loadReceiptHead(m_chosen.key, false);
     if (!stored.found)
         return 0;
     const LineList lines = loader.loadReceiptLines(stored.id);
+    // Lines the database could not give make no copy.
+    if (m_session.database->losses() != losses)
+        return 0;
     const ReceiptHead head = ReceiptLoader::printHead(stored);
     int copies = 0;
     ReceiptPrinter printer(m_session);

@@ -1,5 +1,9 @@
 #include "office/CashJournalModel.h"
 
+#include <QSqlError>
+
+#include "foundation/ConnectionFault.h"
+#include "foundation/ConnectionHealth.h"
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"
 #include "foundation/Sql.h"
@@ -83,15 +87,23 @@ QString CashJournalModel::whereClause(QVariantList* args) const {
 }
 
 bool CashJournalModel::load(const Query& query) {
+    // The totals first: when the database cannot be reached, the list shown stays as it is
+    // (it comes back with the database).
+    const Query before = m_query;
+    m_query = query;
+    Totals totals;
+    bool lost = false;
+    bool ok = computeTotals(&totals, &lost);
+    if (lost) {
+        m_query = before;
+        return false;
+    }
     beginResetModel();
     m_rows.finish();
     m_rows = QSqlQuery();
     m_data.clear();
     m_more = false;
-    m_query = query;
-    m_totals = {};
-
-    bool ok = computeTotals();
+    m_totals = totals;
     if (ok) {
         QVariantList args;
         const QString where = whereClause(&args);
@@ -119,7 +131,7 @@ bool CashJournalModel::load(const Query& query) {
     return ok;
 }
 
-bool CashJournalModel::computeTotals() {
+bool CashJournalModel::computeTotals(Totals* totals, bool* lost) {
     QVariantList args;
     const QString where = whereClause(&args);
     bool ok = false;
@@ -128,15 +140,22 @@ bool CashJournalModel::computeTotals() {
                                            " tbl_vwaren.ProdTax") +
                                 kFrom + where,
                             args, &ok);
-    if (!ok)
+    if (!ok) {
+        *lost = ConnectionFault::isLost(q);
         return false;
+    }
     while (q.next()) {
         const double gross = number(q.value(0)) * number(q.value(1));
         const double rate = number(q.value(2));
-        ++m_totals.lines;
-        Money::addCents(&m_totals.grossCents, Money::toCents(gross));
+        ++totals->lines;
+        Money::addCents(&totals->grossCents, Money::toCents(gross));
         if (rate + 100 != 0)
-            Money::addCents(&m_totals.taxCents, Money::toCents(gross - 100 * gross / (rate + 100)));
+            Money::addCents(&totals->taxCents, Money::toCents(gross - 100 * gross / (rate + 100)));
+    }
+    if (q.lastError().isValid()) {
+        ConnectionHealth::failed(m_db, q);
+        *lost = ConnectionFault::isLost(q);
+        return false;
     }
     return true;
 }
@@ -145,6 +164,9 @@ QList<CashJournalModel::Row> CashJournalModel::readRows(int count) {
     QList<Row> rows;
     for (int i = 0; m_more && i < count; ++i) {
         if (!m_rows.next()) {
+            // The end of the rows, or a database that went away while they were read.
+            if (m_rows.lastError().isValid())
+                ConnectionHealth::failed(m_db, m_rows);
             m_more = false;
             m_rows.finish();
             break;

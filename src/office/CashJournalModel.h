@@ -84,7 +84,8 @@ private:
         QString registerId;
     };
     QString whereClause(QVariantList* args) const;
-    bool computeTotals();
+    // Sums the lines of m_query into *totals; *lost when the database could not be reached.
+    bool computeTotals(Totals* totals, bool* lost);
     QList<Row> readRows(int count);
 
     QSqlDatabase m_db;

@@ -16,4 +16,8 @@ struct BookingResult {
     QString voucherCode;   // TischText of the head
     QString message;       // German text for the operator when ok is false
     QString detail;        // technical cause (database error), for the protocol
+    // Not ok because the database could not be reached, and the commit of this number was
+    // sent but its answer lost: whether it was stored is found out when the receipt in
+    // progress is booked again with this number as SaleDetails::unconfirmedNumber.
+    QString unconfirmedNumber;
 };

@@ -255,7 +255,7 @@ BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails
     BookingResult r;
     r.message = kNotBooked;
     Database& database = *m_session.database;
-    if (!database.isMainOpen()) {
+    if (!database.isMainOpen() && !database.reconnectMain()) {
         r.detail = QStringLiteral("Keine Verbindung zur Datenbank.");
         return r;
     }
@@ -270,10 +270,26 @@ BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails
     // connection hiccup. Should a commit have gone through unnoticed, the mark on the receipt
     // in progress turns the next attempt into a report of the stored receipt.
     bool lockTable = false;
+    QString unconfirmed = sale.unconfirmedNumber;
     for (int attempt = 1;; ++attempt) {
         bool wantsTableLock = false;
-        r = bookOnce(givenNumber, sale, lines, lockTable, &wantsTableLock);
-        if (r.ok || attempt == kAttempts)
+        bool commitFailed = false;
+        r = bookOnce(givenNumber, sale, lines, lockTable, &wantsTableLock, unconfirmed,
+                     &commitFailed);
+        if (r.ok)
+            return r;
+        if (database.isLost()) {
+            // Lost before the commit: the server dropped the transaction. Lost in the commit:
+            // the next attempt reads the mark to learn whether it went through.
+            if (commitFailed)
+                unconfirmed = r.receiptNumber;
+            if (attempt == kAttempts || !database.reconnectMain()) {
+                r.unconfirmedNumber = unconfirmed;
+                return r;
+            }
+            continue;
+        }
+        if (attempt == kAttempts)
             return r;
         if (wantsTableLock) {
             lockTable = true; // nothing to wait for: go again at once
@@ -284,8 +300,8 @@ BookingResult ReceiptBooking::book(const QString& givenNumber, const SaleDetails
 }
 
 BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDetails& sale,
-                                       const LineList& lines, bool lockTable,
-                                       bool* wantsTableLock) {
+                                       const LineList& lines, bool lockTable, bool* wantsTableLock,
+                                       const QString& unconfirmed, bool* commitFailed) {
     BookingResult r;
     r.message = kNotBooked;
     Database& database = *m_session.database;
@@ -321,8 +337,12 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
     // A receipt in progress that was booked before is not booked again.
     if (inProgress != 0 && !state.mark.isEmpty() && bookedReceipt(db, inProgress, &r)) {
         r.ok = true;
-        r.alreadyBooked = true;
         r.message.clear();
+        // The commit whose answer was lost went through: this is that booking, not one of
+        // before.
+        r.alreadyBooked = unconfirmed.isEmpty() || r.receiptNumber != unconfirmed;
+        if (!r.alreadyBooked)
+            recordBooked(r);
         return r;
     }
 
@@ -457,22 +477,26 @@ BookingResult ReceiptBooking::bookOnce(const QString& givenNumber, const SaleDet
 
     if (!tx.commit()) {
         r.detail = db.lastError().text();
+        *commitFailed = true;
         return r;
     }
     r.ok = true;
     r.headId = headId;
     r.message.clear();
+    recordBooked(r);
+    return r;
+}
 
+void ReceiptBooking::recordBooked(const BookingResult& r) {
     // The copy of the last number in config.ini, once the receipt is stored: one crash-safe
     // rewrite of the file per receipt. tbl_BonNr is where numbers come from, so the backup copy
     // defaultbackup/config.temp need not follow every receipt; the next settings write that
     // goes through writeConfigValue() brings it up to date.
     m_session.settings->write(SettingsStore::File::Config, QStringLiteral("GLOBAL"),
-                              QStringLiteral("StartBonNummer"), number);
+                              QStringLiteral("StartBonNummer"), r.receiptNumber);
     if (m_session.protocol)
         m_session.protocol->write(QStringLiteral("Bon buchen: %1| Summe: %2")
-                                      .arg(number, Money::formatCents(totalCents)));
-    return r;
+                                      .arg(r.receiptNumber, Money::formatCents(r.totalCents)));
 }
 
 bool ReceiptBooking::takeFromStock(const QSqlDatabase& db, const QString& plu, double quantity,
@@ -540,6 +564,9 @@ bool ReceiptBooking::clearReceiptInProgress() {
         if (clearOnce())
             return true;
         if (attempt == kAttempts)
+            return false;
+        // Clearing again is harmless: the lines and the order row are gone or still there.
+        if (m_session.database->isLost() && !m_session.database->reconnectMain())
             return false;
         QThread::msleep(QRandomGenerator::global()->bounded(10, 60) * attempt);
     }

@@ -25,6 +25,10 @@ struct Session;
 // receipt number, in the same transaction. Booking it a second time, after the program stopped
 // between booking and ClearReceiptInProgress, then reports that receipt instead of storing a
 // copy.
+//
+// A connection lost on the way (see ConnectionFault) is opened again and the booking runs
+// again: before the commit nothing was stored; when the answer to the commit itself was lost,
+// the mark tells whether it went through.
 class ReceiptBooking {
 public:
     explicit ReceiptBooking(Session& session);
@@ -70,8 +74,12 @@ private:
     BookingResult book(const QString& givenNumber, const SaleDetails& sale, const LineList& lines);
     // lockTable: lock tbl_BonNr as a whole before reading (needed while it has no rows);
     // *wantsTableLock is set when this attempt stopped for want of that.
+    // *commitFailed is set when everything was written and only the commit failed.
     BookingResult bookOnce(const QString& givenNumber, const SaleDetails& sale,
-                           const LineList& lines, bool lockTable, bool* wantsTableLock);
+                           const LineList& lines, bool lockTable, bool* wantsTableLock,
+                           const QString& unconfirmed, bool* commitFailed);
+    // After the commit: "StartBonNummer" and the protocol entry of the stored receipt.
+    void recordBooked(const BookingResult& r);
     bool clearOnce();
     struct Statement {
         QString sql;

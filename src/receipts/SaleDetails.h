@@ -19,4 +19,8 @@ struct SaleDetails {
     double customerDiscount = 0;
     double subtotalDiscount = 0;
     QString pickupDate;
+    // A receipt number this receipt in progress was booked under when the database's answer to
+    // the commit was lost: if the receipt in progress carries it as its mark, that booking went
+    // through and is this one (reported as booked now, not as booked before).
+    QString unconfirmedNumber;
 };

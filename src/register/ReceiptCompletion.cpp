@@ -1,6 +1,7 @@
 #include "register/ReceiptCompletion.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/Database.h"
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"
@@ -35,6 +36,23 @@ QString ReceiptCompletion::notClearedText(const QString& receiptNumber) {
         .arg(receiptNumber);
 }
 
+QString ReceiptCompletion::unknownOutcomeText(const QString& receiptNumber) {
+    return QStringLiteral("Die Verbindung zur Datenbank ist abgerissen, während der Bon %1 "
+                          "gebucht wurde. Ob er gespeichert ist, prüft die Kasse, sobald die "
+                          "Datenbank wieder erreichbar ist.\nDie Positionen bleiben erhalten; "
+                          "drücken Sie dann erneut \"Bon drucken\": der Bon wird nur einmal "
+                          "gebucht und nur einmal gedruckt.")
+        .arg(receiptNumber);
+}
+
+QString ReceiptCompletion::notPrintedText(const QString& receiptNumber) {
+    return QStringLiteral("Der Bon %1 ist gebucht, konnte aber nicht gedruckt werden, weil die "
+                          "Verbindung zur Datenbank abgerissen ist.\nSobald die Datenbank wieder "
+                          "erreichbar ist, drücken Sie \"Bon drucken\": er wird dann einmal "
+                          "gedruckt.")
+        .arg(receiptNumber);
+}
+
 ReceiptCompletion::ReceiptCompletion(Session& session, ReceiptInProgress& receipt)
     : m_session(session), m_receipt(receipt) {}
 
@@ -42,6 +60,38 @@ void ReceiptCompletion::tell(const QString& text) const {
     if (m_session.prompts)
         m_session.prompts->inform(QStringLiteral("Bon drucken"), text,
                                   PromptService::Icon::Warning);
+}
+
+void ReceiptCompletion::tellInstead(const QString& text) const {
+    tell(text);
+    if (m_session.connection)
+        m_session.connection->markTold();
+}
+
+ReceiptCompletion::Outcome ReceiptCompletion::notBooked() const {
+    // With a connection monitor, the monitor tells that the database is away.
+    if (!m_session.connection)
+        tell(kNotBookedText);
+    Outcome out;
+    out.result = Result::NotBooked;
+    return out;
+}
+
+bool ReceiptCompletion::databaseAway() const {
+    return m_session.database->isLost();
+}
+
+bool ReceiptCompletion::loadBooked(qint64 headId, LineList* lines) const {
+    const ReceiptLoader loader(m_session.database->main(), m_session.registerId);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const quint64 losses = m_session.database->losses();
+        *lines = loader.loadReceiptLines(QString::number(headId));
+        if (m_session.database->losses() == losses && !lines->isEmpty())
+            return true;
+        if (!databaseAway() || !m_session.database->reconnectMain())
+            break;
+    }
+    return !databaseAway() && !lines->isEmpty();
 }
 
 ReceiptCompletion::Outcome ReceiptCompletion::complete() {
@@ -63,8 +113,11 @@ bool ReceiptCompletion::clearAndReset(ReceiptBooking& booking) {
 ReceiptCompletion::Outcome ReceiptCompletion::run() {
     Outcome out;
 
-    // The last-receipt event: the list as the database holds it now.
+    // The last-receipt event: the list as the database holds it now. A list that could not be
+    // read is not booked (the connection monitor tells why).
     m_receipt.handleLastReceiptEvent();
+    if (databaseAway())
+        return notBooked();
     if (m_receipt.isEmpty())
         return out;
     const LineList lines = m_receipt.lines();
@@ -82,6 +135,8 @@ ReceiptCompletion::Outcome ReceiptCompletion::run() {
     // The voucher code carries prefix, number and amount; refuse what it cannot carry before
     // a number is drawn.
     const QString prefix = VoucherCode::voucherPrefix(db);
+    if (databaseAway())
+        return notBooked();
     const VoucherCode::Result check = VoucherCode::build(prefix, QString(), totalCents);
     if (!check.ok()) {
         tell(VoucherCode::message(check.status, totalCents));
@@ -100,16 +155,27 @@ ReceiptCompletion::Outcome ReceiptCompletion::run() {
     sale.customerId = qint32(m_receipt.customerNumber());
     sale.customerDiscount = m_receipt.customerDiscount();
     sale.subtotalDiscount = m_receipt.subtotalDiscount();
+    const ReceiptInProgress::OwedVoucher owed = m_receipt.owedVoucher();
+    if (owed.commitUnknown)
+        sale.unconfirmedNumber = owed.number;
     ReceiptBooking booking(m_session);
     const BookingResult booked = booking.bookReceipt(lines, sale);
     if (!booked.ok) {
-        tell(booked.message.isEmpty() ? kNotBookedText : booked.message);
         out.result = Result::NotBooked;
+        if (!booked.unconfirmedNumber.isEmpty()) {
+            m_receipt.setOwedVoucher(booked.unconfirmedNumber, true);
+            tellInstead(unknownOutcomeText(booked.unconfirmedNumber));
+        } else if (!databaseAway() || !m_session.connection) {
+            tell(booked.message.isEmpty() ? kNotBookedText : booked.message);
+        }
         return out;
     }
     out.receiptNumber = booked.receiptNumber;
     out.voucherCode = booked.voucherCode;
-    if (booked.alreadyBooked) {
+    // Booked before, but its voucher is still owed: printed now, once.
+    const bool owedNow =
+        booked.alreadyBooked && !owed.number.isEmpty() && owed.number == booked.receiptNumber;
+    if (booked.alreadyBooked && !owedNow) {
         // Its voucher was printed when it was booked; a second original is never printed.
         out.result = clearAndReset(booking) ? Result::AlreadyBooked : Result::NotCleared;
         tell(out.result == Result::AlreadyBooked ? alreadyBookedText(booked.receiptNumber)
@@ -118,8 +184,13 @@ ReceiptCompletion::Outcome ReceiptCompletion::run() {
     }
 
     // The receipt just booked, loaded back by its key and printed once per routed slot.
-    const ReceiptLoader loader(db, m_session.registerId);
-    out.printedLines = loader.loadReceiptLines(QString::number(booked.headId));
+    if (!loadBooked(booked.headId, &out.printedLines)) {
+        m_receipt.setOwedVoucher(booked.receiptNumber, false);
+        tellInstead(notPrintedText(booked.receiptNumber));
+        out.result = Result::NotPrinted;
+        return out;
+    }
+    m_receipt.clearOwedVoucher();
     ReceiptHead head;
     head.number = booked.receiptNumber;
     head.operatorId = m_session.operatorId;
@@ -132,7 +203,7 @@ ReceiptCompletion::Outcome ReceiptCompletion::run() {
 
     // The receipt is booked: the receipt in progress goes even when printing failed.
     if (!clearAndReset(booking)) {
-        tell(notClearedText(booked.receiptNumber));
+        tellInstead(notClearedText(booked.receiptNumber));
         out.result = Result::NotCleared;
         return out;
     }

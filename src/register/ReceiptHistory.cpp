@@ -29,13 +29,17 @@ ReceiptHistory::ReceiptHistory(Session& session)
     : m_session(session),
       m_reprinter([&session](const QString& number, int slot, const QString& digits) {
           // ReprintReceipt with the stored receipt looked up by its number.
+          const quint64 losses = session.database->losses();
           const ReceiptLoader loader(session.database->main(), session.registerId);
           const ReceiptHeadRecord stored = loader.loadReceiptHead(number, true);
           if (!stored.found)
               return;
           ReceiptHead head = ReceiptLoader::printHead(stored);
           head.barcodeDigits = digits;
-          ReceiptPrinter(session).ReprintReceipt(head, loader.loadReceiptLines(stored.id), slot);
+          const LineList lines = loader.loadReceiptLines(stored.id);
+          // Lines the database could not give make no copy.
+          if (session.database->losses() == losses)
+              ReceiptPrinter(session).ReprintReceipt(head, lines, slot);
       }) {}
 
 QDate ReceiptHistory::today() const {
@@ -68,6 +72,9 @@ void ReceiptHistory::open() {
 }
 
 void ReceiptHistory::showList(const QList<ReceiptHistoryModel::Row>& rows) {
+    // A list read while the database went away is incomplete: the one shown stays.
+    if (m_session.database->isLost())
+        return;
     if (rows.isEmpty())
         m_model.setRows({ReceiptHistoryModel::noDataRow()});
     else
@@ -278,13 +285,19 @@ int ReceiptHistory::reprint() {
     if (m_lines.isEmpty())
         return 0;
     const QString number = m_details.number;
+    const quint64 losses = m_session.database->losses();
     showDetails(number, true);
     int copies = 0;
     for (int slot : RoutedSlots(*m_session.settings, ReceiptRoute::Register)) {
+        if (m_session.database->losses() != losses)
+            break;
         if (m_reprinter)
             m_reprinter(m_details.number, slot, m_details.voucherCode);
         ++copies;
     }
+    // A copy the database could not give is no copy: no protocol entry for it.
+    if (m_session.database->losses() != losses)
+        return 0;
     if (m_session.protocol)
         m_session.protocol->write(QStringLiteral("Rechnungskopie drucken: ") + m_details.number +
                                   QStringLiteral("| ") + m_details.cashmode);

@@ -1,6 +1,7 @@
 #include "register/ReceiptInProgress.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/Database.h"
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"
@@ -89,11 +90,33 @@ void ReceiptInProgress::clearBookedReceipt() {
                               PromptService::Icon::Warning);
 }
 
+ReceiptInProgress::OwedVoucher ReceiptInProgress::owedVoucher() const {
+    return m_owed.receipt == receiptNumber() ? m_owed : OwedVoucher();
+}
+
+void ReceiptInProgress::setOwedVoucher(const QString& number, bool commitUnknown) {
+    m_owed = {number, commitUnknown, receiptNumber()};
+}
+
+bool ReceiptInProgress::databaseAway() const {
+    return m_session.connection && m_session.database->isLost();
+}
+
 bool ReceiptInProgress::refuseBookedReceipt() {
     BookingResult booked;
     if (!ReceiptBooking::bookedReceipt(m_session.database->main(), receiptNumber(), &booked))
         return false;
     m_entry.clear();
+    if (owedVoucher().number == booked.receiptNumber) {
+        m_session.prompts->inform(
+            kInfo,
+            QStringLiteral("Der Bon %1 ist gebucht, aber noch nicht gedruckt.\n"
+                           "Drücken Sie \"Bon drucken\": er wird einmal gedruckt und "
+                           "abgeschlossen; danach können Sie neue Positionen erfassen.")
+                .arg(booked.receiptNumber),
+            PromptService::Icon::Warning);
+        return true;
+    }
     m_session.prompts->inform(
         kInfo,
         QStringLiteral("Der Bon %1 ist bereits gebucht, aber noch nicht abgeschlossen.\n"
@@ -125,8 +148,13 @@ void ReceiptInProgress::refresh() {
     int index = keep ? m_selectedRow : -1;
     LineListLoader::Options options;
     options.optionView = m_optionView;
+    const quint64 losses = m_session.database->losses();
     const LineList rows = LineListLoader::load(m_session.database->main(), receiptNumber(),
                                                m_session.operatorId, options);
+    // Read while the database went away: the lines on the screen are still the receipt's (they
+    // are in the database and come back with it), so they stay.
+    if (m_session.database->losses() != losses)
+        return;
     m_model.setLines(rows);
     m_totalCents = LineListLoader::totalCents(rows);
     if (!keep) {
@@ -377,7 +405,14 @@ ReceiptInProgressStore::Monitoring ReceiptInProgress::monitoringRow(int mode, co
 }
 
 void ReceiptInProgress::quantityNotChanged() {
-    m_session.prompts->inform(QStringLiteral("Menge"), kNotChanged, PromptService::Icon::Warning);
+    if (!databaseAway())
+        m_session.prompts->inform(QStringLiteral("Menge"), kNotChanged,
+                                  PromptService::Icon::Warning);
+}
+
+void ReceiptInProgress::tellNotChanged() {
+    if (!databaseAway())
+        m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
 }
 
 void ReceiptInProgress::deleteSelectedLine() {
@@ -411,7 +446,7 @@ void ReceiptInProgress::deleteSelectedLine() {
         if (!store().rebookGiftVoucher(
                 code, m_selected.line.id, m_session.clock->now(),
                 monitoringRow(kMonitorDeleteLine, m_selected.cell(LineRecord::Name), price, 1))) {
-            m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
+            tellNotChanged();
             refresh();
             return;
         }
@@ -440,7 +475,7 @@ void ReceiptInProgress::deleteSelectedLine() {
                                                        m_selected.cell(LineRecord::Name),
                                                        quantity * price, quantity));
         if (!deleted)
-            m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
+            tellNotChanged();
     }
     if (deleted) {
         m_session.protocol->write(
@@ -491,7 +526,7 @@ bool ReceiptInProgress::cancelReceipt() {
                                       Money::fromCents(r.line.unitPriceCents), r.line.quantity));
     }
     if (!store().cancel(voucherLines, rows, m_session.clock->now())) {
-        m_session.prompts->inform(kInfo, kNotChanged, PromptService::Icon::Warning);
+        tellNotChanged();
         refresh();
         return false;
     }

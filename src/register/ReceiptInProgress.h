@@ -87,6 +87,20 @@ public:
     bool isCompleting() const { return m_completing; }
     void setCompleting(bool completing) { m_completing = completing; }
 
+    // A voucher this receipt in progress still owes. Its booking under `number` went through
+    // but the receipt could not be printed (the database was lost before it was loaded back),
+    // or, with commitUnknown, the database's answer to the booking's commit was lost. The next
+    // " Bon drucken" settles it: prints it once when it is stored, books it when it is not.
+    // Belongs to the receipt in progress it was set for; gone with it.
+    struct OwedVoucher {
+        QString number;
+        bool commitUnknown = false;
+        qint64 receipt = 0;
+    };
+    OwedVoucher owedVoucher() const;
+    void setOwedVoucher(const QString& number, bool commitUnknown);
+    void clearOwedVoucher() { m_owed = OwedVoucher(); }
+
     // Customer values of the receipt (0 for deposit receipts), read at start.
     qint64 customerNumber() const { return m_customerNumber; }
     double customerDiscount() const { return m_customerDiscount; }
@@ -120,8 +134,11 @@ private:
     ReceiptInProgressStore store() const;
     ReceiptInProgressStore::Monitoring monitoringRow(int mode, const QString& name, double amount,
                                                      double quantity) const;
-    // Tells the operator that a change of the receipt failed and nothing was changed.
+    // Tells the operator that a change of the receipt failed and nothing was changed; when the
+    // database could not be reached the connection monitor tells instead.
     void quantityNotChanged();
+    void tellNotChanged();
+    bool databaseAway() const;
     // The copy of a gift voucher booked back, on the receipt printer.
     void printVoucherCopy(const QString& code);
     bool quantityKeysRefuse(const QString& plu) const;
@@ -142,4 +159,5 @@ private:
     double m_customerDiscount = 0;
     double m_subtotalDiscount = 0;
     QStringList m_vatRates;
+    OwedVoucher m_owed;
 };

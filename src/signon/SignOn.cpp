@@ -28,6 +28,13 @@ void connectionMessage(PromptService* prompts, const QString& error) {
                         error,
                     PromptService::Icon::Error);
 }
+// A sign-on that failed on the database: with a connection monitor that found the database
+// away, the monitor tells (one message, the same in every window).
+void signOnFailed(const Session& s, const QString& error) {
+    if (s.connection && s.database->isLost())
+        return;
+    connectionMessage(s.prompts, error);
+}
 } // namespace
 
 SignOn::SignOn(Session& session, const QLocale& locale) : m_session(session), m_locale(locale) {}
@@ -89,7 +96,7 @@ SignOn::Result SignOn::signOn(const QString& code) {
         return out;
     }
     if (!s.database->isMainOpen() && !s.database->openMain(false)) {
-        connectionMessage(s.prompts, s.database->lastError());
+        signOnFailed(s, s.database->lastError());
         out.outcome = Outcome::Failed;
         return out;
     }
@@ -116,7 +123,7 @@ SignOn::Result SignOn::signOn(const QString& code) {
         bool ok = false;
         QSqlQuery q = Sql::exec(db, sql, args, &ok);
         if (!ok) {
-            connectionMessage(s.prompts, Sql::errorText(q));
+            signOnFailed(s, Sql::errorText(q));
             out.outcome = Outcome::Failed;
             return out;
         }
@@ -137,8 +144,8 @@ SignOn::Result SignOn::signOn(const QString& code) {
     }
 
     if (!signOffOperator(s, id, regId)) {
-        connectionMessage(s.prompts, QStringLiteral("Die Anmeldung konnte nicht gespeichert "
-                                                    "werden."));
+        signOnFailed(s, QStringLiteral("Die Anmeldung konnte nicht gespeichert "
+                                       "werden."));
         out.outcome = Outcome::Failed;
         return out;
     }

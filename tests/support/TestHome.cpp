@@ -27,7 +27,7 @@ void TestHome::addEngineRows() {
         QTest::newRow(qPrintable(e)) << e;
 }
 
-TestHome::TestHome(const QString& engine, const QDateTime& now) {
+TestHome::TestHome(const QString& engine, const QDateTime& now, const QString& dataSource) {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
@@ -45,15 +45,19 @@ TestHome::TestHome(const QString& engine, const QDateTime& now) {
     }
     settings->prepareAtStartup();
     if (engine == QLatin1String("odbc")) {
-        // A schema per fixture (process id + counter): test cases never share rows.
-        m_schema = QStringLiteral("t%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(g_schemaCounter.fetchAndAddRelaxed(1));
-        db->setOdbcSchema(m_schema);
+        // A schema per fixture (process id + counter) on the shared server: test cases never
+        // share rows. A data source of the test's own keeps the default schema, so processes
+        // started by the test find the same tables.
+        if (dataSource.isEmpty()) {
+            m_schema = QStringLiteral("t%1_%2")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(g_schemaCounter.fetchAndAddRelaxed(1));
+            db->setOdbcSchema(m_schema);
+        }
         settings->writeConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBConn"),
                                    QStringLiteral("ODBC"));
         settings->writeConfigValue(QStringLiteral("GLOBAL"), QStringLiteral("DBODBCName"),
-                                   odbcDsn());
+                                   dataSource.isEmpty() ? odbcDsn() : dataSource);
     }
     if (!db->openMain(false)) {
         m_error = db->lastError();

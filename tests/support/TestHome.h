@@ -18,8 +18,11 @@
 // TestHome in a schema of its own so tests never see each other's rows).
 class TestHome {
 public:
+    // dataSource: the ODBC data source of an "odbc" fixture; "" for $LEERGUT_TEST_ODBC_DSN
+    // with a schema of the fixture's own, else the source's default schema.
     explicit TestHome(const QString& engine = QStringLiteral("sqlite"),
-                      const QDateTime& now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 31)));
+                      const QDateTime& now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 31)),
+                      const QString& dataSource = QString());
     ~TestHome();
 
     // Engines available in this run: always "sqlite", plus "odbc" when the DSN is set.

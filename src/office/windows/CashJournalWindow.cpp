@@ -1,6 +1,7 @@
 #include "office/windows/CashJournalWindow.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/DateFormats.h"
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
@@ -180,7 +181,7 @@ CashJournalWindow::CashJournalWindow(Session& session, StatusTexts status, QWidg
     m_from->setText(m_journal.defaultFrom());
     m_to->setText(m_journal.defaultTo());
     FillOperatorCombo(m_session, *m_operators, 0, 1, kChoose);
-    m_journal.search(m_from->text(), m_to->text(), 0);
+    lookUp([this] { m_journal.search(m_from->text(), m_to->text(), 0); });
     showLoaded();
     busy(false);
 }
@@ -304,10 +305,21 @@ void CashJournalWindow::busy(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
+void CashJournalWindow::lookUp(const std::function<void()>& work) {
+    // A database that went away is reached again once, or named in one message; the list
+    // shown stays until a search succeeds.
+    if (m_session.connection)
+        m_session.connection->read(work);
+    else
+        work();
+}
+
 void CashJournalWindow::search() {
     busy(true);
-    const CashJournal::Search result =
-        m_journal.search(m_from->text(), m_to->text(), ChosenOperator(*m_operators));
+    CashJournal::Search result = CashJournal::Search::Failed;
+    lookUp([this, &result] {
+        result = m_journal.search(m_from->text(), m_to->text(), ChosenOperator(*m_operators));
+    });
     const bool refused =
         result == CashJournal::Search::NotADate || result == CashJournal::Search::Inverted;
     for (QLineEdit* e : {m_from, m_to})
@@ -319,7 +331,7 @@ void CashJournalWindow::search() {
 
 void CashJournalWindow::sortBy(int column) {
     busy(true);
-    m_journal.sortBy(column);
+    lookUp([this, column] { m_journal.sortBy(column); });
     showLoaded();
     busy(false);
 }
@@ -347,7 +359,11 @@ void CashJournalWindow::printReceipt() {
     // One copy per choice: taps that queued up while it printed print nothing more.
     m_printReceipt->setEnabled(false);
     busy(true);
-    m_journal.reprintChosen();
+    // Printing is no lookup: it is not repeated on its own.
+    if (m_session.connection)
+        m_session.connection->run([this] { m_journal.reprintChosen(); });
+    else
+        m_journal.reprintChosen();
     busy(false);
     QApplication::processEvents();
     m_printReceipt->setEnabled(false);

@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void lookUp(const std::function<void()>& work);
     QToolButton* icon(const char* name, const QString& caption, QStyle::StandardPixmap pixmap);
     QFrame* buildPeriodPanel();
     void sortBy(int column);

@@ -1,5 +1,7 @@
 #include "register/windows/ReceiptHistoryWindow.h"
 
+#include "foundation/ConnectionMonitor.h"
+
 #include "foundation/Clock.h"
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
@@ -233,7 +235,7 @@ ReceiptHistoryWindow::ReceiptHistoryWindow(Session& session, QWidget* parent)
 
     fitToScale(1.0);
     resize(kMaxSize);
-    m_history.open();
+    lookUp([this] { m_history.open(); });
     render();
     focusScanBox();
 }
@@ -349,14 +351,23 @@ void ReceiptHistoryWindow::render() {
     m_dates->setMarked(m_history.datesMarked(), markColor());
 }
 
+void ReceiptHistoryWindow::lookUp(const std::function<void()>& work) {
+    // A database that went away is reached again once, or named in one message; the list
+    // shown stays until a lookup succeeds.
+    if (m_session.connection)
+        m_session.connection->read(work);
+    else
+        work();
+}
+
 void ReceiptHistoryWindow::onSearch() {
-    m_history.search(m_number->text(), m_code->text());
+    lookUp([this] { m_history.search(m_number->text(), m_code->text()); });
     render();
 }
 
 void ReceiptHistoryWindow::onEnter(QObject* source) {
     if (source == m_scan && ReceiptHistory::isScan(m_scan->text())) {
-        m_history.scan(m_scan->text());
+        lookUp([this] { m_history.scan(m_scan->text()); });
         m_number->setText(m_history.rememberedNumber());
         m_scan->clear();
         render();
@@ -377,14 +388,16 @@ void ReceiptHistoryWindow::showScannedVoucher(const QString& code) {
 void ReceiptHistoryWindow::onNumberEdited(const QString& text) {
     m_history.clearBoxMarks();
     if (ReceiptHistory::isScan(text))
-        m_number->setText(m_history.numberFromScan(text));
+        lookUp([this, &text] { m_number->setText(m_history.numberFromScan(text)); });
     render();
 }
 
 void ReceiptHistoryWindow::onDateSearch() {
     m_dates->closeCalendar();
-    m_history.searchDates(m_dates->text(DatePeriodPicker::Field::From),
-                          m_dates->text(DatePeriodPicker::Field::To));
+    lookUp([this] {
+        m_history.searchDates(m_dates->text(DatePeriodPicker::Field::From),
+                              m_dates->text(DatePeriodPicker::Field::To));
+    });
     render();
     focusScanBox();
 }
@@ -392,7 +405,7 @@ void ReceiptHistoryWindow::onDateSearch() {
 void ReceiptHistoryWindow::onRowClicked(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    m_history.showRow(index.row());
+    lookUp([this, &index] { m_history.showRow(index.row()); });
     render();
     focusScanBox();
 }
@@ -400,7 +413,11 @@ void ReceiptHistoryWindow::onRowClicked(const QModelIndex& index) {
 void ReceiptHistoryWindow::onReprint() {
     setEnabled(false);
     setCursor(Qt::WaitCursor);
-    m_history.reprint();
+    // Printing is no lookup: it is not repeated on its own.
+    if (m_session.connection)
+        m_session.connection->run([this] { m_history.reprint(); });
+    else
+        m_history.reprint();
     unsetCursor();
     setEnabled(true);
     render();
@@ -409,7 +426,8 @@ void ReceiptHistoryWindow::onReprint() {
 
 void ReceiptHistoryWindow::onPreview() {
     int slot = 1;
-    const QByteArray document = m_history.previewDocument(&slot);
+    QByteArray document;
+    lookUp([this, &document, &slot] { document = m_history.previewDocument(&slot); });
     if (!document.isEmpty()) {
         const int columns = LoadPrinterSlot(*m_session.settings, slot).separatorLength();
         auto* dialog = new ReceiptPreviewDialog(document, columns > 0 ? columns : 42,
@@ -420,7 +438,8 @@ void ReceiptHistoryWindow::onPreview() {
 }
 
 void ReceiptHistoryWindow::onDatePicked(DatePeriodPicker::Field field, const QDate& date) {
-    m_history.pickDate(field == DatePeriodPicker::Field::From, date);
+    lookUp(
+        [this, field, &date] { m_history.pickDate(field == DatePeriodPicker::Field::From, date); });
     render();
     focusScanBox();
 }

@@ -2,6 +2,7 @@
 #include "register/HistoryLinesModel.h"
 #include "register/ReceiptHistory.h"
 #include "ui/windows/DatePeriodPicker.h"
+#include <functional>
 
 #include <QWidget>
 
@@ -41,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void lookUp(const std::function<void()>& work);
     void onEnter(QObject* source);
     void onSearch();
     void onDateSearch();

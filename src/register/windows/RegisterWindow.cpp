@@ -1,5 +1,6 @@
 #include "register/windows/RegisterWindow.h"
 
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/Database.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Money.h"
@@ -18,6 +19,7 @@
 #include "register/windows/XReportPanel.h"
 #include "ui/TextFit.h"
 #include "ui/WindowsColour.h"
+#include "ui/windows/OutageStrip.h"
 #include "ui/windows/TouchButton.h"
 
 #include <QAbstractButton>
@@ -205,11 +207,13 @@ void RegisterWindow::buildControls() {
     connect(m_actions[RegisterLayout::Cancel], &QPushButton::clicked, this,
             [this] { runBusy([this] { m_receipt->cancelReceipt(); }); });
     connect(m_actions[RegisterLayout::History], &QPushButton::clicked, this, [this] {
-        openHistory();
+        if (databaseReady())
+            openHistory();
         emit historyRequested();
     });
     connect(m_actions[RegisterLayout::XReport], &QPushButton::clicked, this, [this] {
-        showXReport();
+        if (databaseReady())
+            showXReport();
         emit xReportRequested();
     });
     connect(m_actions[RegisterLayout::Print], &QPushButton::clicked, this,
@@ -224,6 +228,11 @@ void RegisterWindow::buildControls() {
     m_code->setAccessibleName(QStringLiteral("Code-Eingabe"));
     connect(m_code, &QLineEdit::textEdited, this, &RegisterWindow::onCodeEdited);
     connect(m_code, &QLineEdit::returnPressed, this, &RegisterWindow::onCodeEntered);
+
+    m_outage = new OutageStrip(m_session.connection, this);
+    if (m_session.connection)
+        connect(m_session.connection, &ConnectionMonitor::availabilityChanged, this,
+                &RegisterWindow::onAvailabilityChanged);
 
     connect(m_receipt, &ReceiptInProgress::refreshed, this, [this] {
         updateFromReceipt();
@@ -444,6 +453,25 @@ void RegisterWindow::applyLayout() {
         b->setFont(fittingFont(m_buttonFontPt * s, true, b->text(), width));
     }
     m_code->setGeometry(l.codeField);
+    // Over the header strip, where the operator looks for the total.
+    m_outage->setGeometry(l.header.left(), l.header.top(), l.header.width(),
+                          qMax(36, qRound(44 * s)));
+    m_outage->setFont(sizedFont(14 * s, true));
+    m_outage->raise();
+}
+
+bool RegisterWindow::databaseReady() {
+    // An empty action: the monitor checks the database and tells when it is away.
+    return !m_session.connection || m_session.connection->run([] {});
+}
+
+void RegisterWindow::onAvailabilityChanged(bool available) {
+    // Back again: the list as the database holds it (an action running now refreshes itself).
+    if (available && !m_busy) {
+        m_receipt->setKeepSelection(true);
+        m_receipt->refresh();
+        focusCode();
+    }
 }
 
 void RegisterWindow::resizeEvent(QResizeEvent* event) {
@@ -509,7 +537,8 @@ void RegisterWindow::onCodeEntered() {
     if (m_busy)
         return;
     QString voucher;
-    const auto verdict = m_receipt->enterPressed(&voucher);
+    auto verdict = ReceiptInProgress::EntryVerdict::Nothing;
+    runBusy([this, &voucher, &verdict] { verdict = m_receipt->enterPressed(&voucher); });
     m_entryDisplay->setText(m_receipt->entry().text());
     focusCode();
     if (verdict == ReceiptInProgress::EntryVerdict::OwnVoucher) {
@@ -589,7 +618,12 @@ void RegisterWindow::runBusy(const std::function<void()>& work) {
         return;
     m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    work();
+    // The monitor makes sure the database is there first, and tells the operator once when
+    // it is not (or went away meanwhile); the lines on the screen stay.
+    if (m_session.connection)
+        m_session.connection->run(work);
+    else
+        work();
     QApplication::restoreOverrideCursor();
     m_busy = false;
     updateFromReceipt();

@@ -79,7 +79,11 @@ private:
     void onCodeEntered();
     void onDepositButton(int index);
     bool performProgramClose();
+    // One action of the operator, through the connection monitor when there is one.
     void runBusy(const std::function<void()>& work);
+    void onAvailabilityChanged(bool available);
+    // Whether the database can be reached now; the operator is told when not.
+    bool databaseReady();
     void completeReceipt();
     QList<QPointer<QWidget>> disableControls();
     void openHistory();
@@ -112,6 +116,7 @@ private:
     QList<qint64> m_depositIds;
     QLabel* m_version = nullptr;
     QLineEdit* m_code = nullptr;
+    QLabel* m_outage = nullptr; // the strip while the database cannot be reached
     QPointer<ReceiptHistoryWindow> m_history;
     XReportPanel* m_xReport = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "signon/windows/LoginWindow.h"
 
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/Database.h"
 #include "foundation/Session.h"
 #include "signon/SignOnLockout.h"
@@ -232,7 +233,14 @@ void LoginWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void LoginWindow::submit() {
-    const SignOn::Result r = m_signOn.signOn(m_code->text());
+    SignOn::Result r;
+    const QString code = m_code->text();
+    // Through the connection monitor: a server that restarted meanwhile is reached again
+    // first, and one that is away is named in one message (no wrong code is counted).
+    if (m_session.connection)
+        m_session.connection->run([&] { r = m_signOn.signOn(code); });
+    else
+        r = m_signOn.signOn(code);
     switch (r.outcome) {
     case SignOn::Outcome::Nothing:
         break;
