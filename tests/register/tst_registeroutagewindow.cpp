@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -159,6 +161,56 @@ private slots:
         search->click();
         QCOMPARE(t->prompts.asked.size(), told + 1);
         QCOMPARE(list->model()->rowCount(), rows);
+    }
+
+    // The disk under the SQLite file fills up: a press and " Bon drucken" say why they did
+    // nothing and leave nothing half-written; with room again the same taps work.
+    void registerOnFullDisk() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        const QString disk = t.path("disk");
+        QDir().mkpath(disk);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m", "tmpfs", disk}) != 0)
+            QSKIP("a small disk cannot be mounted here (needs root)");
+        auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", disk}); });
+        t.db->closeMain();
+        QVERIFY(QFile::copy(t.path("data/db_source.posdb"), disk + "/db_source.posdb"));
+        t.settings->writeConfigValue("GLOBAL", "DBPath", disk + "/db_source.posdb");
+        QVERIFY2(t.db->openMain(false), qPrintable(t.db->lastError()));
+        ConnectionMonitor monitor(*t.db, t.protocol.get(), &t.prompts);
+        t.session.connection = &monitor;
+        const QString printFile = t.path("data/bon.prn");
+        t.settings->writeConfigValue("DRUCKER", "BonPrinter", "file:" + printFile);
+        RegisterTill till(t, "2", QSize(1024, 768));
+        till.deposit(0);
+        QCOMPARE(till.receipt().lines().size(), 1);
+
+        QFile filler(disk + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        int told = int(t.prompts.asked.size());
+        for (int i = 0; i < 30 && till.receipt().lines().size() == 1 + i; ++i)
+            till.deposit(1); // fills what room the database's own pages had left
+        told = int(t.prompts.asked.size());
+        QVERIFY2(told >= 1, "a press on the full disk was not told");
+        QCOMPARE(t.prompts.asked.last().title, ConnectionMonitor::title());
+        const int lines = int(till.receipt().lines().size());
+        till.press("cmdBonDrucken");
+        QCOMPARE(t.prompts.asked.size(), told + 1);
+        QCOMPARE(heads(t), 0);
+        QCOMPARE(vouchers(printFile), 0);
+        QCOMPARE(till.receipt().lines().size(), lines);
+
+        QVERIFY(QFile::remove(disk + "/filler"));
+        till.deposit(0);
+        QCOMPARE(till.receipt().lines().size(), lines + 1);
+        till.press("cmdBonDrucken");
+        QCOMPARE(heads(t), 1);
+        QCOMPARE(vouchers(printFile), 1);
+        QCOMPARE(t.prompts.asked.size(), told + 1);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "office/windows/OfficeWindow.h"
 
+#include "foundation/ConnectionMonitor.h"
 #include "foundation/Database.h"
 #include "foundation/PromptService.h"
 #include "foundation/ScreenKeyboard.h"
@@ -258,6 +259,10 @@ bool OfficeWindow::openRegistered(int code) {
     const auto f = m_factories.find(code);
     if (f == m_factories.end())
         return false;
+    // Windows read their data as they open: a database that went away is reached again first,
+    // or named in one message and the window stays closed.
+    if (m_session.connection && !m_session.connection->run([] {}))
+        return true;
     // A suppliers window still loaded behind another child comes back to the front.
     if (code == OfficeShell::Suppliers && m_children.contains(code)) {
         CloseCurrentChild();
