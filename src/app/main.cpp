@@ -10,6 +10,7 @@
 #include "signon/ProgramStart.h"
 #include "signon/windows/AppNavigator.h"
 #include "signon/windows/SplashWindow.h"
+#include "ui/windows/BareWindowSystem.h"
 #include "ui/windows/WidgetPromptService.h"
 #include "ui/windows/WidgetScreenKeyboard.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("leergut"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Leergut"));
+    // The kiosk session runs no window manager: the till places and stacks its windows itself.
+    BareWindowSystem::install(app);
 
     WidgetPromptService prompts;
     TillServices till(HomeFolder::fromArguments(app.arguments()), prompts);
