@@ -138,8 +138,15 @@ void TstSharedDatabase::initTestCase() {
     if (!QFileInfo::exists(kPgBin + "/initdb"))
         QSKIP("No PostgreSQL 15 server programs (scripts/setup --test installs them).");
     QVERIFY(m_dir.isValid());
-    // The till's user data source file of this test (unixODBC reads ODBCINI).
+    // The user's and the system's data source files of this test (unixODBC reads ODBCINI and
+    // the folder ODBCSYSINI), the system's beside a copy of the registered drivers.
     qputenv("ODBCINI", QFile::encodeName(m_dir.filePath("odbc.ini")));
+    const QString drivers = qEnvironmentVariableIsEmpty("ODBCSYSINI")
+                                ? QStringLiteral("/etc/odbcinst.ini")
+                                : qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini";
+    QVERIFY(QDir().mkpath(m_dir.filePath("system")));
+    QVERIFY(QFile::copy(drivers, m_dir.filePath("system/odbcinst.ini")));
+    qputenv("ODBCSYSINI", QFile::encodeName(m_dir.filePath("system")));
     m_cluster = m_dir.filePath("pg");
     QVERIFY(QDir().mkpath(m_cluster));
     if (root()) {
@@ -292,15 +299,20 @@ void TstSharedDatabase::twoRegistersBookOnOneDatabase() {
     QVERIFY2(first.code == 0, qPrintable(first.out));
     QVERIFY2(first.out.contains("eingetragen") && first.out.contains("nutzt jetzt"),
              qPrintable(first.out));
-    // The second register shares the data source file here; it is already right.
-    const Run second = tool(reg + QStringList{"--home", home("kasse2")});
+    // The second one in the system's file, under another name.
+    const Run second =
+        tool(reg + QStringList{"--home", home("kasse2"), "--system", "--dsn", "kasse_zwei"});
     QVERIFY2(second.code == 0, qPrintable(second.out));
-    QVERIFY2(second.out.contains("unverändert") && second.out.contains("nutzt jetzt"),
+    QVERIFY2(second.out.contains("eingetragen") && second.out.contains("nutzt jetzt"),
              qPrintable(second.out));
 
     const QByteArray odbc = fileBytes(m_dir.filePath("odbc.ini"));
-    QVERIFY(odbc.contains("Servername=127.0.0.1") && odbc.contains("Username=leergut"));
-    QVERIFY(!odbc.contains(kPassword.toUtf8()));
+    QVERIFY(odbc.contains("[leergut]") && odbc.contains("Servername=127.0.0.1") &&
+            odbc.contains("Username=leergut"));
+    QVERIFY(!odbc.contains("kasse_zwei") && !odbc.contains(kPassword.toUtf8()));
+    const QByteArray system = fileBytes(m_dir.filePath("system/odbc.ini"));
+    QVERIFY(system.contains("[kasse_zwei]") && !system.contains(kPassword.toUtf8()));
+    QVERIFY(fileBytes(home("kasse2") + "/data/config.ini").contains("DBODBCName=kasse_zwei"));
     const QByteArray config = fileBytes(home("kasse1") + "/data/config.ini");
     QVERIFY(config.contains("DBConn=ODBC") && config.contains("DBODBCName=leergut") &&
             config.contains("DBODBCUser=leergut"));
