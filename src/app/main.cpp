@@ -1,17 +1,17 @@
 #include "customerdisplay/PoleDisplay.h"
 #include "customerdisplay/windows/HardwareWindow.h"
-#include "foundation/Clock.h"
 #include "foundation/ConnectionMonitor.h"
-#include "foundation/Database.h"
 #include "foundation/HomeFolder.h"
-#include "foundation/ProtocolLog.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/TillServices.h"
 #include "office/windows/OfficeWindow.h"
 #include "register/windows/RegisterWiring.h"
+#include "signon/CommandLineTasks.h"
 #include "signon/ProgramStart.h"
 #include "signon/windows/AppNavigator.h"
 #include "signon/windows/SplashWindow.h"
+#include "ui/windows/BareWindowSystem.h"
 #include "ui/windows/WidgetPromptService.h"
 #include "ui/windows/WidgetScreenKeyboard.h"
 
@@ -43,6 +43,9 @@ bool displayAvailable(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // --version, --help and the settings tasks of leergut-shared-database need no display.
+    if (const std::optional<int> done = CommandLineTasks::run(argc, argv))
+        return *done;
     if (!displayAvailable(argc, argv)) {
         std::fputs("Leergut kann nicht starten: Es ist keine Bildschirmanzeige verfügbar.\n"
                    "Weder DISPLAY (X11) noch WAYLAND_DISPLAY ist gesetzt, und QT_QPA_PLATFORM "
@@ -55,25 +58,18 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("leergut"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Leergut"));
+    // The kiosk session runs no window manager: the till places and stacks its windows itself.
+    BareWindowSystem::install(app);
 
-    const HomeFolder home = HomeFolder::fromArguments(app.arguments());
-    SettingsStore settings(home);
-    Clock clock;
-    Database database(settings, clock);
-    ProtocolLog protocol(database, settings, clock);
     WidgetPromptService prompts;
-
-    Session session;
-    session.home = home;
-    session.settings = &settings;
-    session.database = &database;
-    session.protocol = &protocol;
-    session.clock = &clock;
-    session.prompts = &prompts;
-    ConnectionMonitor connection(database, &protocol, &prompts);
+    TillServices till(HomeFolder::fromArguments(app.arguments()), prompts);
+    Session& session = till.session;
+    SettingsStore& settings = till.settings;
+    // User actions run through it: the till rides out outages of its database.
+    ConnectionMonitor connection(till.database, &till.protocol, &prompts);
     session.connection = &connection;
     // Follows the fields and windows from the start; opened from the office and the history.
-    WidgetScreenKeyboard keyboard(home);
+    WidgetScreenKeyboard keyboard(till.home);
     session.keyboard = &keyboard;
 
     ProgramStart start(session);

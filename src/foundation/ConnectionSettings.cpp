@@ -15,6 +15,7 @@ ConnectionSettings ConnectionSettings::read(SettingsStore& settings) {
     ConnectionSettings c;
     c.useOdbc = !settings.readConfigValue(kGlobal, QStringLiteral("DBConn")).trimmed().isEmpty();
     c.dataSource = settings.readConfigValue(kGlobal, QStringLiteral("DBODBCName"));
+    c.user = settings.readConfigValue(kGlobal, QStringLiteral("DBODBCUser"));
     const QString stored = settings.readConfigValue(kGlobal, QStringLiteral("DBODBCPass"));
     if (!stored.isEmpty())
         c.password = SettingsCipher::decipher(stored, settings.databaseKey());
@@ -28,6 +29,7 @@ bool ConnectionSettings::write(SettingsStore& settings) const {
     return settings.writeConfigValue(kGlobal, QStringLiteral("DBConn"),
                                      useOdbc ? QStringLiteral("ODBC") : QString()) &&
            settings.writeConfigValue(kGlobal, QStringLiteral("DBODBCName"), dataSource) &&
+           settings.writeConfigValue(kGlobal, QStringLiteral("DBODBCUser"), user) &&
            settings.writeConfigValue(kGlobal, QStringLiteral("DBODBCPass"), stored) &&
            settings.writeConfigValue(kGlobal, QStringLiteral("DBPath"), path) &&
            settings.commitConfig();

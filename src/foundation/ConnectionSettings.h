@@ -8,9 +8,9 @@ class SettingsStore;
 
 // Where the business database is, as "GLOBAL" of config.ini says: an SQLite file ("DBPath",
 // relative to the home folder; data/db_source.posdb when empty) or, when "DBConn" is set, the
-// ODBC data source "DBODBCName" of the shared PostgreSQL database with the password
-// "DBODBCPass" (stored enciphered with the database key). "DBPass" stays in the settings, but
-// SQLite files carry no password.
+// ODBC data source "DBODBCName" of the shared PostgreSQL database, signed on as "DBODBCUser"
+// (empty: the user the data source names) with the password "DBODBCPass" (stored enciphered
+// with the database key). "DBPass" stays in the settings, but SQLite files carry no password.
 class ConnectionSettings {
 public:
     static ConnectionSettings read(SettingsStore& settings);
@@ -28,6 +28,7 @@ public:
 
     bool useOdbc = false;
     QString dataSource;
+    QString user;     // "" = the data source's own user
     QString password; // in the clear; never written to a log
     QString path;     // as written in the settings
 };

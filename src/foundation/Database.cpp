@@ -164,7 +164,7 @@ bool Database::openMain(bool trainingMode) {
         return openSqliteFile(trainingPath());
     const ConnectionSettings connection = ConnectionSettings::read(m_settings);
     if (connection.useOdbc)
-        return openOdbc(connection.dataSource, QString(), connection.password);
+        return openOdbc(connection.dataSource, connection.user, connection.password);
     // A new database is made only on the very first start and only at the till's own place.
     // Later a lost, emptied or foreign file fails: an empty database in its place would start
     // the receipt numbers at 00001 again (duplicate numbers and voucher codes) and bring back

@@ -55,15 +55,18 @@ DatabaseSettings::Outcome DatabaseSettings::testFile(const QString& path) const 
 }
 
 DatabaseSettings::Outcome DatabaseSettings::testOdbc(const QString& dataSource,
-                                                     const QString& password) const {
+                                                     const QString& password,
+                                                     const QString& user) const {
     if (dataSource.trimmed().isEmpty())
         return {false, failText(QStringLiteral("Es ist keine ODBC-Datenquelle angegeben."))};
     const QString name = Sql::newConnectionName("odbctest");
     QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        // The bare name: the driver makes "DSN=name" of it; the user is the data source's.
+        // The bare name: the driver makes "DSN=name" of it; without a user the data source's.
         db.setDatabaseName(dataSource.trimmed());
+        if (!user.isEmpty())
+            db.setUserName(user);
         if (!password.isEmpty())
             db.setPassword(password);
         if (!db.open())
@@ -93,12 +96,14 @@ bool DatabaseSettings::saveFile(const QString& path, const QString& password) {
     return true;
 }
 
-bool DatabaseSettings::saveOdbc(const QString& dataSource, const QString& password) {
+bool DatabaseSettings::saveOdbc(const QString& dataSource, const QString& password,
+                                const QString& user) {
     if (dataSource.trimmed().isEmpty())
         return false;
     SettingsStore& s = *m_session.settings;
     s.writeConfigValue(kGlobal, QStringLiteral("DBConn"), QStringLiteral("ODBC"));
     s.writeConfigValue(kGlobal, QStringLiteral("DBODBCName"), dataSource.trimmed());
+    s.writeConfigValue(kGlobal, QStringLiteral("DBODBCUser"), user.trimmed());
     s.writeConfigValue(kGlobal, QStringLiteral("DBODBCPass"),
                        password.isEmpty() ? QString()
                                           : SettingsCipher::encipher(password, s.databaseKey()));

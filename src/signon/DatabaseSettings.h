@@ -32,13 +32,17 @@ public:
     // The connection tests: a new connection of its own, never the main connection. The file
     // is opened read-only and must be a database of the till.
     Outcome testFile(const QString& path) const;
-    Outcome testOdbc(const QString& dataSource, const QString& password) const;
+    // user "" signs on as the user the data source names.
+    Outcome testOdbc(const QString& dataSource, const QString& password,
+                     const QString& user = QString()) const;
 
     // "speichern": false (nothing written) for a blank box. Writes the keys (the password
     // enciphered with the database key), stores the check sum, commits and writes the
-    // protocol entry.
+    // protocol entry. The window knows no user: its save leaves "DBODBCUser" empty, so the
+    // data source's own user applies.
     bool saveFile(const QString& path, const QString& password);
-    bool saveOdbc(const QString& dataSource, const QString& password);
+    bool saveOdbc(const QString& dataSource, const QString& password,
+                  const QString& user = QString());
 
     // The backup folder "DBsavepath" as a path, and its list.
     QString backupFolder() const;

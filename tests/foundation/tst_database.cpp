@@ -251,12 +251,14 @@ private slots:
         QCOMPARE(c.resolvedPath(t.home), t.db->defaultBusinessPath());
         c.useOdbc = true;
         c.dataSource = "kasse_pg";
+        c.user = "leergut";
         c.password = "Geheim-42";
         QVERIFY(c.write(*t.settings));
         QVERIFY(!TestFiles::bytes(t.path("data/config.ini")).contains("Geheim-42"));
         const ConnectionSettings back = ConnectionSettings::read(*t.settings);
         QCOMPARE(back.engine(), Engine::PostgreSQL);
         QCOMPARE(back.dataSource, QString("kasse_pg"));
+        QCOMPARE(back.user, QString("leergut"));
         QCOMPARE(back.password, QString("Geheim-42"));
         c.useOdbc = false;
         c.password.clear();

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -412,6 +413,24 @@ private slots:
         QVERIFY(FileUtil::writeFileAtomically(lng, "[Strings]\r\n0100=Weg\r\n"));
         QVERIFY(ShippedFiles::install(h.home));
         QCOMPARE(IniDocument(lng).value("Strings", "0100"), QString("Weg"));
+    }
+
+    // An installed till makes a new home folder from its data folder (/usr/share/leergut):
+    // a file there is taken before the built-in one, the others come from the program.
+    void shippedFilesFromTheInstalledFolder() {
+        Home h;
+        QTemporaryDir installed;
+        QVERIFY(QDir(installed.path()).mkpath("language"));
+        QVERIFY(FileUtil::writeFileAtomically(installed.filePath("language/german.lng"),
+                                              "[Strings]\r\n0100=Entfernen\r\n"));
+        QVERIFY(FileUtil::writeFileAtomically(installed.filePath("extra.txt"), "x"));
+        QVERIFY(ShippedFiles::install(h.home, installed.path()));
+        QCOMPARE(IniDocument(h.path("language/german.lng")).value("Strings", "0100"),
+                 QString("Entfernen"));
+        QVERIFY(QFileInfo::exists(h.path("extra.txt")));
+        QVERIFY(QFileInfo::exists(h.path("data/CDisplay.ini")));
+        // Run from the build folder there is no installed folder.
+        QCOMPARE(ShippedFiles::installedFolder(), QString());
     }
 
     void fileHelpers() {

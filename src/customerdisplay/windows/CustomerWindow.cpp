@@ -24,8 +24,10 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& access
 } // namespace
 
 CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_screen(screen),
-      m_settings(settings) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_screen(screen), m_settings(settings) {
+    // Shown for the customers: typed and scanned input stays with the register.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("frmKundenanzeige"));
     setWindowTitle(QStringLiteral("Kundenanzeige"));
     setAccessibleName(QStringLiteral("Kundenanzeige"));
