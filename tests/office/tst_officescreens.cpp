@@ -44,6 +44,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -178,7 +179,15 @@ QString textFault(QWidget* w) {
         int need = widestLine(b->fontMetrics(), text);
         if (!b->icon().isNull())
             need += b->iconSize().width() + 4;
-        return need > b->contentsRect().width() ? QStringLiteral("text cut") : QString();
+        int room = b->contentsRect().width();
+        if (auto* push = qobject_cast<QPushButton*>(b)) { // inside the style's padding
+            QStyleOptionButton option;
+            option.initFrom(push);
+            option.text = push->text();
+            room =
+                push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
+        }
+        return need > room ? QStringLiteral("text cut") : QString();
     }
     return {};
 }
@@ -423,6 +432,19 @@ const QList<QPair<QString, Screen>>& screens() {
     return table;
 }
 
+// A window of the table, shown in a till filled with the fixture's figures.
+struct Shown {
+    Shown(int index, QSize size) {
+        if (!t.ok())
+            return;
+        fillTill(t);
+        window = screens().at(index).second.make(t, size, owner);
+    }
+    TestHome t;
+    std::unique_ptr<QWidget> owner;
+    QWidget* window = nullptr;
+};
+
 void addScreenRows(const QList<QSize>& sizes) {
     QTest::addColumn<int>("index");
     QTest::addColumn<QSize>("size");
@@ -484,11 +506,9 @@ private slots:
 void TstOfficeScreens::fitsTheScreen() {
     QFETCH(int, index);
     QFETCH(QSize, size);
-    TestHome t;
-    QVERIFY2(t.ok(), qPrintable(t.error()));
-    fillTill(t);
-    std::unique_ptr<QWidget> owner;
-    QWidget* w = screens().at(index).second.make(t, size, owner);
+    Shown shown(index, size);
+    QVERIFY2(shown.t.ok(), qPrintable(shown.t.error()));
+    QWidget* w = shown.window;
     QVERIFY(w);
     if (qobject_cast<OfficeWindow*>(w)) {
         QCOMPARE(w->size(), size);
@@ -508,13 +528,10 @@ void TstOfficeScreens::fitsTheScreen() {
 void TstOfficeScreens::labelsExposeWhatTheyShow() {
     QFETCH(int, index);
     QFETCH(QSize, size);
-    TestHome t;
-    QVERIFY2(t.ok(), qPrintable(t.error()));
-    fillTill(t);
-    std::unique_ptr<QWidget> owner;
-    QWidget* w = screens().at(index).second.make(t, size, owner);
-    QVERIFY(w);
-    const QStringList faults = labelFaults(w);
+    Shown shown(index, size);
+    QVERIFY2(shown.t.ok(), qPrintable(shown.t.error()));
+    QVERIFY(shown.window);
+    const QStringList faults = labelFaults(shown.window);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
@@ -573,11 +590,9 @@ void TstOfficeScreens::fingerSizedControls_data() {
 // office: buttons 600 twips high, fields and choosers 480, list rows 480.
 void TstOfficeScreens::fingerSizedControls() {
     QFETCH(int, index);
-    TestHome t;
-    QVERIFY2(t.ok(), qPrintable(t.error()));
-    fillTill(t);
-    std::unique_ptr<QWidget> owner;
-    auto* office = qobject_cast<OfficeWindow*>(screens().at(index).second.make(t, kSmall, owner));
+    Shown shown(index, kSmall);
+    QVERIFY2(shown.t.ok(), qPrintable(shown.t.error()));
+    auto* office = qobject_cast<OfficeWindow*>(shown.window);
     QVERIFY(office);
     QWidget* w = office->currentChild();
     const Twips twips = Twips::of(*w);

@@ -43,14 +43,18 @@ TouchSecretPrompt::TouchSecretPrompt(const QString& title, const QString& label,
                                               QStringLiteral("OK"));
     QPushButton* cancel = m_keypad->addSideButton(
         QStringLiteral("cmdAbbrechen"), QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"));
+    // The letters only on demand, as at the login: the dialog then fits an 800 x 600 screen.
+    QPushButton* letters = m_keypad->addSideButton(
+        QStringLiteral("cmdTastatur"), QStringLiteral("Tastatur"), QStringLiteral("Tastatur"));
+    letters->setCheckable(true);
+    m_keypad->setLettersShown(false);
+    connect(letters, &QPushButton::toggled, this, [this](bool on) {
+        m_keypad->setLettersShown(on);
+        adjustSize();
+    });
     // Words, not key faces: the key font would not fit them beside the digits.
-    for (QPushButton* b : {ok, cancel}) {
+    for (QPushButton* b : {ok, cancel, letters})
         b->setProperty("touchKey", false);
-        QFont f = b->font();
-        f.setPointSizeF(13);
-        f.setBold(true);
-        b->setFont(f);
-    }
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_keypad, &TouchKeypad::enterPressed, this, &QDialog::accept);
