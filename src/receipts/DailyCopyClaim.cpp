@@ -11,7 +11,9 @@ const QString kFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 bool compareAndSet(const QSqlDatabase& db, const QString& from, const QString& to) {
     bool ran = false;
     const QSqlQuery q = Sql::exec(
-        db, QStringLiteral("UPDATE TBL_CONFIG SET Value = ? WHERE Setting = ? AND Value = ?"),
+        db,
+        QStringLiteral(
+            "UPDATE TBL_CONFIG SET Value = ? WHERE Setting = ? AND COALESCE(Value, '0') = ?"),
         {to, DailyCopyClaim::settingName(), from}, &ran);
     return ran && q.numRowsAffected() == 1;
 }
@@ -21,13 +23,15 @@ bool DailyCopyClaim::claim(const QDateTime& now) {
     const QVariant stored = Sql::scalar(
         m_db, QStringLiteral("SELECT Value FROM TBL_CONFIG WHERE Setting = ?"), {settingName()});
     if (!stored.isValid()) {
-        // The first copy of this database: the row starts empty, then is claimed like any.
-        if (!Sql::insertRow(
-                m_db, QStringLiteral("TBL_CONFIG"),
-                {{QStringLiteral("Setting"), settingName()}, {QStringLiteral("Value"), QString()}}))
+        // The first copy of this database: the row starts with no time, then is claimed like
+        // any ("0", not "": a driver may store an empty text as NULL).
+        if (!Sql::insertRow(m_db, QStringLiteral("TBL_CONFIG"),
+                            {{QStringLiteral("Setting"), settingName()},
+                             {QStringLiteral("Value"), QStringLiteral("0")}}))
             return false;
     }
-    m_previous = stored.toString();
+    // Never a null text: it would be bound as NULL, which no comparison matches.
+    m_previous = stored.isNull() ? QStringLiteral("0") : stored.toString();
     const QDateTime last = QDateTime::fromString(m_previous, kFormat);
     if (last.isValid() && last > now.addDays(-1) && last <= now)
         return false;
