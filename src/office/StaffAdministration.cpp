@@ -70,11 +70,31 @@ StaffAdministration::permissions(const std::optional<Operator>& op) const {
     if (op->id == 1 && m_session.operatorId != kAdmin && !singleOperator())
         return p;
     p.save = true;
-    p.code = true;
+    // A new code for an operator holding a right the editor lacks would let the editor sign
+    // on with that right: only operator 1 (or single-operator mode) sets such a code.
+    p.code = !holdsRightBeyondEditor(*op);
     p.details = !op->training;
     p.rights = mayEditRights() && op->id != 1;
     p.remove = op->id != 2 && !op->training;
     return p;
+}
+
+bool StaffAdministration::holdsRightBeyondEditor(const Operator& op) const {
+    if (m_session.operatorId == kAdmin || singleOperator() ||
+        QString::number(op.id) == m_session.operatorId)
+        return false;
+    const OperatorStore store(m_session.database->main());
+    const QList<int> theirs = store.rights(op.id);
+    bool numeric = false;
+    const qint64 editor = m_session.operatorId.toLongLong(&numeric);
+    const QList<int> mine = numeric ? store.rights(editor) : QList<int>();
+    const auto holds = [](const QList<int>& rights, int number) {
+        return number <= rights.size() && rights.at(number - 1) == 1;
+    };
+    for (const RightCaption& r : rightCaptions())
+        if (holds(theirs, r.number) && !holds(mine, r.number))
+            return true;
+    return false;
 }
 
 QStringList StaffAdministration::firstStartCodes() {
@@ -138,6 +158,15 @@ StaffAdministration::Outcome StaffAdministration::save(const Form& form) {
     const Permissions may = permissions(existing);
     if (!may.save) {
         tell(QStringLiteral("Diesen Bediener kann nur der Administrator selbst ändern."));
+        return out;
+    }
+    if (existing && !form.code.isEmpty() && !may.code) {
+        tell(QStringLiteral("Der Code dieses Bedieners wurde nicht geändert: Er hat Rechte, die "
+                            "Sie nicht haben. Seinen Code kann nur der Administrator ändern."),
+             true);
+        if (m_session.protocol)
+            m_session.protocol->write(entry(QStringLiteral("Code Bediener"), existing->id) +
+                                      QStringLiteral(" verweigert (fehlende Rechte)"));
         return out;
     }
     // The code is checked first, as it always was; then the fields in the order of the form.

@@ -16,8 +16,10 @@ struct Session;
 //
 // Who may change what: operator 1 (the administrator) is changed only by itself (or in
 // single-operator mode, where the window edits nothing else), its rights always stay granted,
-// and only operator 1 gives rights. Training operators keep their name and login; only their
-// code and rights change here. Operators 1, 2 and the training operators are never deleted.
+// and only operator 1 gives rights. The code of an operator holding a right the editing
+// operator lacks is set only by operator 1 (or in single-operator mode); everyone sets its own.
+// Training operators keep their name and login; only their code and rights change here. Operators
+// 1, 2 and the training operators are never deleted.
 class StaffAdministration {
 public:
     struct Form {
@@ -89,6 +91,9 @@ private:
     // Checks a typed code; marks and tells why it cannot be used.
     bool codeUsable(const QString& code, qint64 exceptId, Outcome& out);
     QString checkValue(const QString& login) const;
+    // True when op holds a right the signed-on operator lacks (never for operator 1 editing,
+    // in single-operator mode, or for the operator's own row).
+    bool holdsRightBeyondEditor(const Operator& op) const;
     void tell(const QString& text, bool error = false);
 
     Session& m_session;

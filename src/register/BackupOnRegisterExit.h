@@ -8,8 +8,11 @@ struct Session;
 //
 // The copy is a consistent snapshot made by the database engine while the main connection is
 // still open (another register or the write-ahead log may be writing the file), packed as
-// data/old_db_source.mdb and verified (DatabaseBackup::packVerified). An ODBC database has no
-// file here: no rotating copy (the backup dialog dumps it). Training mode makes no copy.
+// data/old_db_source.mdb and verified (DatabaseBackup::packVerified). The shared PostgreSQL
+// database ("DBConn" = "ODBC") is dumped with pg_dump --format=custom into the same rotation,
+// but only by the first register to close once the last copy is a day old (one copy a day
+// however many registers close); a failed dump is written to the protocol. Training mode
+// makes no copy.
 namespace BackupOnRegisterExit {
 inline constexpr int kSlots = 30;
 

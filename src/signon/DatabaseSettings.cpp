@@ -119,9 +119,11 @@ QString DatabaseSettings::backupFolder() const {
     const QString p = stored.trimmed();
     if (p.isEmpty())
         return QString();
-    // A folder on a removable drive that is not plugged in stays what was set, so the message
-    // names it; the stored forms ("\backupdata") are below the home folder.
-    if (p.startsWith(QLatin1Char('/')) && QFileInfo(p).dir().exists())
+    // An absolute path stays absolute, also while its drive (a USB stick) is not mounted and
+    // not even its parent folder is there: the message names it, and no backup goes to a
+    // folder of that name below the home folder. The stored Windows forms ("\backupdata")
+    // are below the home folder.
+    if (p.startsWith(QLatin1Char('/')))
         return QDir::cleanPath(p);
     return resolve(p);
 }

@@ -17,7 +17,8 @@
 
 #include <cstdio>
 
-ProgramStart::ProgramStart(Session& session) : m_session(session), m_update(*session.prompts) {}
+ProgramStart::ProgramStart(Session& session)
+    : m_session(session), m_update(*session.prompts), m_started(QDateTime::currentDateTime()) {}
 
 ProgramStart::~ProgramStart() = default;
 
@@ -40,6 +41,12 @@ bool ProgramStart::acquireSingleInstance() {
         return true; // the folder cannot hold a lock file; nothing tells of a second till
     m_session.prompts->inform(QString(), alreadyRunningText(), PromptService::Icon::Information);
     return false;
+}
+
+void ProgramStart::removeStrayFiles() {
+    // Only with this till's lock held: no other till writes in this home folder now.
+    for (const char* folder : {"", "data", "defaultbackup", "backupdata", "language"})
+        FileUtil::removeStrayTemporaries(m_session.home.resolve(QLatin1String(folder)), m_started);
 }
 
 bool ProgramStart::checkForUpdate() {
@@ -126,6 +133,7 @@ ProgramStart::Outcome ProgramStart::run(const Hooks& hooks) {
     createTseComponent();
     if (!acquireSingleInstance())
         return Outcome::Quit;
+    removeStrayFiles();
     if (hooks.showSplash)
         hooks.showSplash();
     if (checkForUpdate())

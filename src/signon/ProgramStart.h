@@ -1,6 +1,7 @@
 #pragma once
 #include "signon/UpdateCheck.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -52,6 +53,9 @@ public:
     // False (after telling the user) when another till runs on this home folder. The lock is
     // held until this object goes.
     bool acquireSingleInstance();
+    // Removes what a till ended while writing a file left in the home folder: its temporary
+    // files older than this start (FileUtil::removeStrayTemporaries). Needs the lock.
+    void removeStrayFiles();
     static QString lockFilePath(const QString& homeRoot);
     static QString alreadyRunningText() {
         return QStringLiteral("Das Programm ist bereits gestartet.");
@@ -88,4 +92,5 @@ private:
     Session& m_session;
     std::unique_ptr<QLockFile> m_lock;
     UpdateCheck m_update;
+    QDateTime m_started; // when this start began
 };

@@ -196,7 +196,11 @@ private slots:
         for (QWidget* w : window.findChildren<QWidget*>()) {
             if (!w->isVisible() || w->objectName().startsWith("qt_") || w->parent() != &window)
                 continue;
-            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            // What assistive technology hears: the name of a picture, the text of a label.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+                QCOMPARE(a->text(QAccessible::Name), label->text());
         }
     }
 

@@ -129,7 +129,7 @@ void TstEmptiesWindow::newReturnAndHistory() {
     QCOMPARE(pending->topLevelItemCount(), 0);
     QCOMPARE(cells(stock, rowOfKind(stock, 1)).value(3), QStringLiteral("15"));
 
-    // History: the return at -10, the total, and "drucken" only with a page printer set.
+    // History: the return at -10, the total, and "drucken" for the chosen return.
     w.toggleHistory();
     QCOMPARE(status.value(1), QStringLiteral(" History"));
     QCOMPARE(w.findChild<QPushButton*>("cmdHistory")->text(), QStringLiteral("<< zurück"));
@@ -143,13 +143,22 @@ void TstEmptiesWindow::newReturnAndHistory() {
     QCOMPARE(details->topLevelItemCount(), 3);
     QCOMPARE(cells(details, 0), QStringList({"1", "Mehrweg 0,08", "0,08", "-10"}));
     QCOMPARE(cells(details, 2), QStringList({"", "Gesamt: ", "0,80", "EURO"}));
-    QVERIFY(!print->isEnabled());
-    t.settings->writeConfigValue(QStringLiteral("DRUCKER"),
-                                 QStringLiteral("FormularPrinterStandard"), QStringLiteral("A4"));
-    w.chooseReturn(0);
+    // With the settings as shipped: no page printer chosen yet, so the print dialog asks for
+    // one (cancelled: nothing printed); the printer chosen there stays for the next copy.
     QVERIFY(print->isEnabled());
     w.reprint();
+    QCOMPARE(t.prompts.printDialogs.size(), 1);
+    QCOMPARE(notes.size(), 1);
+    PromptService::PageSetup chosen;
+    chosen.printerName = QStringLiteral("seite1");
+    t.prompts.printerAnswers.enqueue(chosen);
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(t.prompts.printDialogs.size(), 2);
+    QCOMPARE(t.session.pagePrinter.printerName, QStringLiteral("seite1"));
     QCOMPARE(notes.size(), 2);
+    w.reprint();
+    QCOMPARE(t.prompts.printDialogs.size(), 2);
+    QCOMPARE(notes.size(), 3);
     QCOMPARE(notes.last().number, qint64(1));
     QCOMPARE(notes.last().supplier, supplierId);
     // The copy is the note.

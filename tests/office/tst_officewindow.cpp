@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -67,6 +70,8 @@ private slots:
     void minimumSize();
     void suppliersStayLoaded();
     void supplierImportOverSuppliers();
+    void importedSuppliersAppearInTheList();
+    void oneWindowAtATime();
     void kasseWithoutSignOff();
     void closeSignsOff();
     void reconnect_data();
@@ -287,6 +292,70 @@ void TstOfficeWindow::supplierImportOverSuppliers() {
     QTRY_COMPARE(w.currentChildCode(), 5);
     QTRY_COMPARE(w.loadedChildren(), QList<int>{5});
     QCOMPARE(w.currentChild(), suppliers);
+}
+
+// "importieren" stores the suppliers and goes back to the suppliers window, which shows them
+// (and the count in the status bar), also after another window and back.
+void TstOfficeWindow::importedSuppliersAppearInTheList() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openRegistered(5));
+    auto* suppliers = qobject_cast<SuppliersWindow*>(w.currentChild());
+    auto* list = suppliers->findChild<QTreeView*>(QStringLiteral("LvLieferantenList"));
+    QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Keine"));
+    t.prompts.fileAnswers.enqueue(qEnvironmentVariable("LEERGUT_SOURCE_DIR") +
+                                  QStringLiteral("/tests/office/fixtures/quoted.csv"));
+    suppliers->importList();
+    auto* import = qobject_cast<SupplierImportWindow*>(w.currentChild());
+    QVERIFY(import);
+    import->assign();
+    import->checkAll(true);
+    QCOMPARE(import->importChecked(), 2);
+    QTRY_COMPARE(w.currentChildCode(), 5);
+    QCOMPARE(w.currentChild(), suppliers);
+    const auto shown = [&] {
+        QStringList firms;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            firms << list->model()->index(r, 1).data().toString();
+        return firms;
+    };
+    QTRY_COMPARE(shown(), (QStringList{"Jo's \"Leergut\" Handel", "Zweite;Firma"}));
+    QCOMPARE(w.findChild<QLabel*>("StatusBar1Panel2")->text(), QStringLiteral(" Lieferanten 2 "));
+    QVERIFY(w.openRegistered(40));
+    QVERIFY(w.openRegistered(5));
+    QCOMPARE(w.currentChild(), suppliers);
+    QCOMPARE(shown().size(), 2);
+    QCOMPARE(w.findChild<QLabel*>("StatusBar1Panel2")->text(), QStringLiteral(" Lieferanten 2 "));
+}
+
+// Whatever was open before, the office shows exactly one child window, also when the
+// suppliers window stays loaded behind the next one.
+void TstOfficeWindow::oneWindowAtATime() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    signOn(t, QStringLiteral("1"));
+    OfficeWindow w(t.session, false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto visibleChildren = [&w] {
+        QStringList names;
+        for (QMdiSubWindow* sub : w.findChild<QMdiArea*>()->subWindowList())
+            if (sub->isVisible())
+                names << sub->widget()->accessibleName();
+        return names;
+    };
+    for (int code : {40, 14, 47, 19, 20, 35, 25, 46}) {
+        QVERIFY(w.openRegistered(5));
+        QCOMPARE(visibleChildren(), QStringList{"Lieferanten"});
+        QVERIFY(w.openRegistered(code));
+        QCOMPARE(visibleChildren().size(), 1);
+        QCOMPARE(visibleChildren().first(), w.currentChild()->accessibleName());
+        QCOMPARE(w.loadedChildren(), (QList<int>{5, code}));
+    }
 }
 
 void TstOfficeWindow::kasseWithoutSignOff() {

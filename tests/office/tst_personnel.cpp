@@ -139,6 +139,8 @@ private slots:
     void rightsObeyedAtNextSignOn();
     void firstStartCodes_data() { TestHome::addEngineRows(); }
     void firstStartCodes();
+    void rightsCannotBeClimbed_data() { TestHome::addEngineRows(); }
+    void rightsCannotBeClimbed();
 };
 
 // The active operators are listed; a clicked operator shows name, login and the office box,
@@ -466,7 +468,8 @@ void TstPersonnel::administratorChangedOnlyByItself() {
     TestHome t(engine);
     QVERIFY2(t.ok(), qPrintable(t.error()));
     addStaff(t);
-    Sql::exec(t.db->main(), "UPDATE TBL_PERSONAL SET UserSetting5 = 1 WHERE PersonalID = 4");
+    Sql::exec(t.db->main(), "UPDATE TBL_PERSONAL SET UserSetting5 = 1, UserSetting7 = 1, "
+                            "UserSetting9 = 1, UserSetting16 = 1 WHERE PersonalID = 4");
     Staff s(t, "4");
     QVERIFY(s.rights()->isHidden());
     QVERIFY(s.click(1));
@@ -475,7 +478,7 @@ void TstPersonnel::administratorChangedOnlyByItself() {
     s.code()->setText("1357");
     s.window.save(); // as if the button were pressed anyway
     QVERIFY(hasCode(t, 1, "1000"));
-    // Other operators it may change.
+    // Other operators it may change (operator 2 holds no right operator 4 lacks).
     QVERIFY(s.click(2));
     s.code()->setText("2222");
     s.button("cmdSave")->click();
@@ -557,6 +560,56 @@ void TstPersonnel::rightsObeyedAtNextSignOn() {
                  .toInt(),
              1);
     QCOMPARE(protocolCount(t, "Personalverwaltung - Rechte Bediener 6"), 1);
+}
+
+// An operator with the right to the settings cannot give a new code to an operator holding a
+// right it lacks (and then sign on as that one); its own code and those of operators with no
+// more rights than its own it may change. Operator 1 changes every code.
+void TstPersonnel::rightsCannotBeClimbed() {
+    QFETCH(QString, engine);
+    TestHome t(engine);
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    addStaff(t);
+    const QSqlDatabase db = t.db->main();
+    for (int right : {5, 7, 9, 16, 20})
+        QVERIFY(Sql::exec(db,
+                          QString("UPDATE TBL_PERSONAL SET UserSetting%1 = ? WHERE PersonalID IN "
+                                  "(2, 3, 4)")
+                              .arg(right),
+                          {0})
+                    .isActive());
+    Sql::exec(db, "UPDATE TBL_PERSONAL SET UserSetting5 = 1 WHERE PersonalID IN (2, 4)");
+    Sql::exec(db, "UPDATE TBL_PERSONAL SET UserSetting20 = 1 WHERE PersonalID = 2");
+    {
+        Staff s(t, "4");
+        QVERIFY(s.click(2));
+        QVERIFY(!s.code()->isEnabled());
+        s.code()->setText("8642");
+        s.window.save(); // as if the field could be typed into anyway
+        QVERIFY(hasCode(t, 2, "2000"));
+        QVERIFY(t.prompts.askedContaining("Seinen Code kann nur der Administrator ändern."));
+        QCOMPARE(protocolCount(t, "Personalverwaltung - Code Bediener 2 verweigert "
+                                  "(fehlende Rechte)"),
+                 1);
+        QCOMPARE(signsOn(t, "8642"), QString());
+        // Its own code, and that of an operator with no right beyond its own.
+        QVERIFY(s.click(4));
+        QVERIFY(s.code()->isEnabled());
+        s.code()->setText("4646");
+        s.button("cmdSave")->click();
+        QVERIFY(hasCode(t, 4, "4646"));
+        QVERIFY(s.click(3));
+        QVERIFY(s.code()->isEnabled());
+        s.code()->setText("3131");
+        s.button("cmdSave")->click();
+        QVERIFY(hasCode(t, 3, "3131"));
+    }
+    Staff admin(t, "1");
+    QVERIFY(admin.click(2));
+    QVERIFY(admin.code()->isEnabled());
+    admin.code()->setText("8642");
+    admin.button("cmdSave")->click();
+    QVERIFY(hasCode(t, 2, "8642"));
 }
 
 // While active operators sign on with first-start codes the office warns and offers the staff

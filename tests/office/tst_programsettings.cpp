@@ -13,6 +13,7 @@
 #include "signon/SignOn.h"
 #include "ui/windows/SettingsPage.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +111,7 @@ private slots:
     void lookSave();
     void colourButtons();
     void programWindow();
+    void tabsOpenThroughTheirAccessibleAction();
     void keyboardTarget();
     void functionSwitches_data();
     void functionSwitches();
@@ -474,6 +476,27 @@ void TstProgramSettings::colourButtons() {
 }
 
 // Opening, the tabs, the status bar texts, "  alle" and the fields shown from config.ini.
+// Assistive technology opens a tab through the action its button offers (for a tab button
+// that is "Toggle"), as a tap does: the page switches, not only the button's state.
+void TstProgramSettings::tabsOpenThroughTheirAccessibleAction() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    ProgramSettingsWindow w(t.session, {});
+    for (const auto& [name, tab] :
+         {std::pair{"cmdFirmendaten", 2}, std::pair{"cmdDarstellung", 1}}) {
+        auto* button = w.findChild<QPushButton*>(name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(a && a->actionInterface());
+        const QStringList actions = a->actionInterface()->actionNames();
+        QVERIFY2(!actions.isEmpty(), name);
+        a->actionInterface()->doAction(actions.first());
+        QTRY_COMPARE(w.page()->currentTab(), tab);
+        QVERIFY(!w.page()->frame(tab)->isHidden());
+        QVERIFY(w.page()->frame(3 - tab)->isHidden());
+        QVERIFY(button->isChecked());
+    }
+}
+
 void TstProgramSettings::programWindow() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));

@@ -8,6 +8,7 @@
 #include "receipts/SupplierStore.h"
 #include "ui/windows/TouchStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -60,6 +61,7 @@ private slots:
     void listSortsByColumn();
     void exportBytes();
     void exportReportsWriteFailure();
+    void importOffersBothKindsOfListFirst();
     void importFiles_data();
     void importFiles();
     void importWindowStoresCheckedRows_data() { TestHome::addEngineRows(); }
@@ -163,11 +165,28 @@ void TstSuppliers::rowClickFillsNonNullFields() {
     QCOMPARE(w.field(Supplier::Firma)->text(), QStringLiteral("Mail"));
 }
 
+// The open dialog of "importieren" shows .csv and .xls lists at once, so a shop's Excel list
+// is there without changing the file type.
+void TstSuppliers::importOffersBothKindsOfListFirst() {
+    TestHome t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    SuppliersWindow w(t.session, {}, {});
+    w.importList();
+    QCOMPARE(t.prompts.fileFilters.size(), 1);
+    QVERIFY2(t.prompts.fileFilters.first().startsWith("Lieferantenlisten (*.csv *.xls)"),
+             qPrintable(t.prompts.fileFilters.first()));
+}
+
 void TstSuppliers::mandatoryFieldsInOrder() {
     TestHome t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     QStringList status;
     SuppliersWindow w(t.session, [&](const QString& a, const QString& b) { status = {a, b}; }, {});
+    // Shown and active, as a person sees it: the save moves the focus into the field it marks,
+    // and "Firma*" stays light red all the same.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(status.value(1), QStringLiteral(" keine Lieferanten "));
     const QList<QPair<Supplier::Field, QString>> steps = {
         {Supplier::Firma, QStringLiteral("Neu's GmbH")},
@@ -176,6 +195,7 @@ void TstSuppliers::mandatoryFieldsInOrder() {
     };
     for (const auto& step : steps) {
         w.save();
+        QVERIFY(w.field(step.first)->hasFocus());
         QVERIFY(marked(w.field(step.first)));
         for (Supplier::Field other : {Supplier::Firma, Supplier::KundenNr, Supplier::Steuernummer})
             if (other != step.first)

@@ -5,6 +5,7 @@
 #include "printing/TestReceipt.h"
 #include "printing/windows/ReceiptPreviewWidget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -232,6 +233,16 @@ private slots:
         QCOMPARE(w.lines().size(), 3);
         QVERIFY(w.sizeHint().width() >= 42 * 5);
         QVERIFY(w.accessibleDescription().contains("[EAN13 4006381333931]"));
+        // Assistive technology reads the lines through the text interface and as the value.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QString("Bonvorschau"));
+        QAccessibleTextInterface* text = a->textInterface();
+        QVERIFY(text);
+        const QString read = text->text(0, text->characterCount());
+        QCOMPARE(read.split('\n'), ReceiptPreview::plainText(w.lines()));
+        QVERIFY(read.startsWith("Leergut-Bon:\n"));
+        QCOMPARE(a->text(QAccessible::Value), read);
         const QImage img = w.grab().toImage();
         int dark = 0;
         for (int y = 0; y < img.height(); ++y)

@@ -1,6 +1,8 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "foundation/Archive.h"
+#include "foundation/DatabaseBackup.h"
+#include "foundation/Sql.h"
 #include "receipts/TseComponent.h"
 #include "register/BackupOnRegisterExit.h"
 #include "register/RegisterExit.h"
@@ -93,8 +95,8 @@ private slots:
         QSqlDatabase::removeDatabase("copycheck");
     }
 
-    void noCopyInTrainingModeOrOnOdbc_data() { TestHome::addEngineRows(); }
-    void noCopyInTrainingModeOrOnOdbc() {
+    void noCopyInTrainingMode_data() { TestHome::addEngineRows(); }
+    void noCopyInTrainingMode() {
         QFETCH(QString, engine);
         TestHome t(engine);
         QVERIFY2(t.ok(), qPrintable(t.error()));
@@ -109,11 +111,62 @@ private slots:
         t.session.trainingMode = false;
         r = BackupOnRegisterExit::run(t.session);
         QCOMPARE(r.slot, 5);
-        QCOMPARE(r.written, engine == "sqlite"); // an ODBC source has no file to copy
-        QCOMPARE(QFile::exists(t.path("defaultbackup/db_source5.zip")), engine == "sqlite");
-        QCOMPARE(setting(t, "CountDBCopy"), engine == "sqlite" ? QString("5") : QString("4"));
+        QVERIFY(r.written);
+        QVERIFY(QFile::exists(t.path("defaultbackup/db_source5.zip")));
+        QCOMPARE(setting(t, "CountDBCopy"), QString("5"));
         QVERIFY(r.showBackupDialog); // "DBsave" is "1" by default
         QVERIFY(t.prompts.asked.isEmpty());
+    }
+
+    // The shared PostgreSQL database: the register that closes first once the last copy is a
+    // day old dumps it (pg_dump, custom format) into the rotation; every other close that day
+    // makes none. A failed dump leaves the counter, is in the protocol, and the next close
+    // tries again.
+    void sharedDatabaseCopiedOnceADay() {
+        if (!TestHome::engines().contains("odbc"))
+            QSKIP("no PostgreSQL server (LEERGUT_TEST_ODBC_DSN)");
+        TestHome t("odbc");
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("GLOBAL", "CountDBCopy", "4");
+        auto r = BackupOnRegisterExit::run(t.session);
+        QVERIFY(r.written);
+        QCOMPARE(setting(t, "CountDBCopy"), QString("5"));
+        const QString archive = t.path("defaultbackup/db_source5.zip");
+        QCOMPARE(TestFiles::unzip({"-t", archive}), 0);
+        QString names;
+        TestFiles::unzip({"-Z1", archive}, &names);
+        QVERIFY2(names.trimmed().endsWith(".dump"), qPrintable(names));
+        // pg_restore reads the dump back.
+        QString why;
+        QVERIFY2(
+            DatabaseBackup::verify(archive, DatabaseBackup::Content::PgDump, t.path("data"), &why),
+            qPrintable(why));
+
+        // Three more registers (or this one again) closing the same day: no copy.
+        for (int i = 0; i < 3; ++i) {
+            t.clock->advanceSeconds(3600);
+            QVERIFY(!BackupOnRegisterExit::run(t.session).written);
+        }
+        QCOMPARE(setting(t, "CountDBCopy"), QString("5"));
+        QVERIFY(!QFile::exists(t.path("defaultbackup/db_source6.zip")));
+
+        // A day later the dump fails (the data source is gone): protocol, counter unchanged.
+        t.clock->advanceSeconds(24 * 3600);
+        t.settings->writeConfigValue("GLOBAL", "DBODBCName", "gibt_es_nicht");
+        QVERIFY(!BackupOnRegisterExit::run(t.session).written);
+        QCOMPARE(setting(t, "CountDBCopy"), QString("5"));
+        QCOMPARE(Sql::scalar(t.db->protocol(),
+                             "SELECT Count(*) FROM TBL_AUSWERTUNG WHERE Aktion LIKE ?",
+                             {"Datenbankkopie db_source6.zip fehlgeschlagen: %"})
+                     .toInt(),
+                 1);
+        // The next close that day tries again and copies.
+        t.settings->writeConfigValue("GLOBAL", "DBODBCName",
+                                     qEnvironmentVariable("LEERGUT_TEST_ODBC_DSN"));
+        t.clock->advanceSeconds(60);
+        QVERIFY(BackupOnRegisterExit::run(t.session).written);
+        QCOMPARE(setting(t, "CountDBCopy"), QString("6"));
+        QVERIFY(QFile::exists(t.path("defaultbackup/db_source6.zip")));
     }
 
     void backupDialogSettingsRight_data() {

@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 void click(QWidget* w, const char* name) {
@@ -105,10 +107,19 @@ private slots:
         Q_UNUSED(busySeen); // a small database may be done before the first poll
     }
 
+    void backupDialogMissingFolder_data() {
+        QTest::addColumn<bool>("outsideHome");
+        QTest::newRow("below the home folder") << false;
+        // A USB stick that is not mounted: not even the folder above the backup folder exists.
+        QTest::newRow("absolute, drive not mounted") << true;
+    }
     void backupDialogMissingFolder() {
+        QFETCH(bool, outsideHome);
         TestHome t;
         QVERIFY2(t.ok(), qPrintable(t.error()));
-        const QString folder = t.path("usb-stick/backup");
+        QTemporaryDir media;
+        const QString folder =
+            outsideHome ? media.path() + "/usb-stick/backup" : t.path("usb-stick/backup");
         t.settings->writeConfigValue("SERVICE", "DBsavepath", folder);
         t.settings->writeConfigValue("GLOBAL", "DBLastSecure", "01.03.2024 18:00");
         BackupDialog d(t.session, false);
@@ -122,6 +133,8 @@ private slots:
         QCOMPARE(finished.count(), 0);
         QVERIFY(d.isVisible());
         QVERIFY(!QDir(folder).exists());
+        QCOMPARE(d.request().backupFolder, folder);
+        QCOMPARE(d.findChild<QLabel*>("lblBackupPath")->text(), folder);
     }
 
     void backupDialogExitAndSettings() {
@@ -142,6 +155,33 @@ private slots:
         click(nav2.currentWindow(), "cmdExit");
         QCOMPARE(quit2.count(), 1);
         QVERIFY(protocol(t).contains("Office beenden"));
+    }
+
+    // The window's close button (a close the window system asks for) takes the way of the
+    // buttons: check sum stored, protocol entry, the program ends.
+    void closeButtonTakesTheButtonsWay_data() {
+        QTest::addColumn<bool>("backupDialog");
+        QTest::newRow("backup dialog") << true;
+        QTest::newRow("database settings") << false;
+    }
+    void closeButtonTakesTheButtonsWay() {
+        QFETCH(bool, backupDialog);
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        t.settings->writeConfigValue("GLOBAL", "DBCheckSum", "vorher");
+        AppNavigator nav(t.session);
+        if (backupDialog)
+            nav.showBackupDialog(false);
+        else
+            nav.showDatabaseSettings(QString());
+        QWidget* w = nav.currentWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QSignalSpy quit(&nav, &AppNavigator::quitRequested);
+        // As the window's close button does it: through the window system.
+        QVERIFY(w->windowHandle()->close());
+        QTRY_COMPARE(quit.count(), 1);
+        QVERIFY(t.settings->readConfigValue("GLOBAL", "DBCheckSum") != QString("vorher"));
+        QCOMPARE(protocol(t).contains("Office beenden"), backupDialog);
     }
 
     void settingsWindowFrames() {

@@ -13,6 +13,7 @@
 #include "foundation/Database.h"
 #include "foundation/ProtocolLog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QSysInfo>
@@ -456,6 +457,51 @@ private slots:
         first.reset();
         ProgramStart third(other.session);
         QVERIFY(third.acquireSingleInstance());
+    }
+
+    // A till ended while it replaced a file leaves the temporary file beside it; the next
+    // start removes those of its own that are older than the start, and nothing else.
+    void strayTemporaryFilesRemovedAtStart() {
+        FreshTill t;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+        const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+        struct Stray {
+            const char* path;
+            QDateTime modified;
+            bool removed;
+        };
+        const QList<Stray> files = {
+            {"data/config.ini.leergut-tmp-AbCdEf", before, true},
+            {"defaultbackup/config.temp.leergut-tmp-Qw3rTy", before, true},
+            {"backupdata/backupconfig.temp.leergut-tmp-zzzzzz", before, true},
+            {"data/config.ini.leergut-tmp-GhIjKl", later, false}, // being written by now
+            {"data/config.ini.defekt", before, false},            // kept on purpose
+            {"data/config.ini.AbCdEf", before, false},            // not of our making
+            {"data/notizen.leergut-tmp-abc", before, false},
+            {"data/config.ini.leergut-tmp-AbCdEf.txt", before, false},
+        };
+        for (const Stray& f : files) {
+            QFile file(t.home.resolve(f.path));
+            QVERIFY2(file.open(QIODevice::WriteOnly), f.path);
+            file.write("x");
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(f.modified, QFileDevice::FileModificationTime));
+        }
+        ProgramStart start(t.session);
+        QCOMPARE(start.run({}), ProgramStart::Outcome::Continue);
+        for (const Stray& f : files)
+            QVERIFY2(QFile::exists(t.home.resolve(f.path)) != f.removed, f.path);
+        // What the settings store writes now leaves no temporary file and keeps permissions.
+        const QString config = t.home.resolve("data/config.ini");
+        QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(t.settings.writeConfigValue("GLOBAL", "KassenID", "7"));
+        QVERIFY(t.settings.commitConfig());
+        QVERIFY(!(QFile::permissions(config) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+        QCOMPARE(
+            QDir(t.home.resolve("data"))
+                .entryList({"config.ini.leergut-tmp-*"}, QDir::Files | QDir::Hidden),
+            (QStringList{"config.ini.leergut-tmp-AbCdEf.txt", "config.ini.leergut-tmp-GhIjKl"}));
     }
 
     void lockOfACrashedTillIsTakenOver() {

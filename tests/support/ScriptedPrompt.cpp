@@ -9,11 +9,13 @@ int ScriptedPrompt::ask(const Prompt& prompt) {
     return prompt.defaultButton;
 }
 
-QString ScriptedPrompt::openFileName(const QString&, const QString&, const QString&) {
+QString ScriptedPrompt::openFileName(const QString&, const QString&, const QString& filter) {
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedPrompt::saveFileName(const QString&, const QString&, const QString&) {
+QString ScriptedPrompt::saveFileName(const QString&, const QString&, const QString& filter) {
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

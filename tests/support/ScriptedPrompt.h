@@ -26,6 +26,7 @@ public:
     // Runs while a prompt is shown, as a person would act with a message on the screen.
     std::function<void(const Prompt&)> onAsk;
     QQueue<QString> fileAnswers;
+    QStringList fileFilters; // the filter each file dialog was opened with
     QList<Prompt> asked;
     QQueue<QColor> colourAnswers;
     int colourDialogs = 0;

@@ -1,10 +1,14 @@
+#include "ui/Twips.h"
+#include "ui/windows/TouchKeypad.h"
 #include "ui/windows/TouchMessageBox.h"
+#include "ui/windows/TouchSecretPrompt.h"
 #include "ui/windows/WidgetPromptService.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -144,6 +148,44 @@ private slots:
             QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
         });
         QCOMPARE(prompts.ask({"Info", "Text", PromptService::Icon::Information, {}, 1}), 1);
+    }
+
+    // A secret (the new code after a first-start code) is asked on the touch kit: the keypad
+    // types into a starred field a finger can hit; "OK" takes it, "Abbrechen" cancels.
+    void secretIsAskedOnTheKeypad_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+    void secretIsAskedOnTheKeypad() {
+        QFETCH(bool, confirmed);
+        WidgetPromptService prompts;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* prompt = qobject_cast<TouchSecretPrompt*>(QApplication::activeModalWidget());
+            QVERIFY(prompt);
+            seen = true;
+            QCOMPARE(prompt->windowTitle(), QString("Neuen Code wählen"));
+            QVERIFY(prompt->findChild<QLabel*>("lblMsg")->text().contains("neuen Code"));
+            QLineEdit* field = prompt->field();
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QVERIFY(field->height() >= Twips::of(*field).toPixels(600));
+            for (const char* digit : {"4", "7", "1", "1"})
+                QTest::mouseClick(
+                    prompt->keypad()->findChild<QPushButton*>(QString("cmdKey%1").arg(digit)),
+                    Qt::LeftButton);
+            QCOMPARE(field->text(), QString("4711"));
+            QPushButton* button =
+                prompt->findChild<QPushButton*>(confirmed ? "cmdOK" : "cmdAbbrechen");
+            QVERIFY(button->height() >= Twips::of(*button).toPixels(600));
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        const std::optional<QString> code =
+            prompts.askSecret("Neuen Code wählen", "Bitte wählen Sie Ihren neuen Code:");
+        QVERIFY(seen);
+        QCOMPARE(code.has_value(), confirmed);
+        if (confirmed)
+            QCOMPARE(*code, QString("4711"));
     }
 };
 

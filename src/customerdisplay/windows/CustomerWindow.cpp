@@ -15,10 +15,14 @@
 #include <QTableView>
 
 namespace {
-QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& accessibleName) {
+// accessibleName only for a label that shows a picture: one that shows text exposes that text
+// (the total with its amount), which a fixed name would hide.
+QLabel* makeLabel(QWidget* parent, const char* objectName,
+                  const QString& accessibleName = QString()) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
-    label->setAccessibleName(accessibleName);
+    if (!accessibleName.isEmpty())
+        label->setAccessibleName(accessibleName);
     return label;
 }
 } // namespace
@@ -56,13 +60,13 @@ CustomerWindow::CustomerWindow(CustomerScreen& screen, SettingsStore& settings, 
     m_list->horizontalHeader()->setHighlightSections(false);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    m_total = makeLabel(this, "lblGesamt", QStringLiteral("Gesamt"));
+    m_total = makeLabel(this, "lblGesamt");
     m_total->setFont(fixed);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_change = makeLabel(this, "lblZurueck", QStringLiteral("Zurück"));
+    m_change = makeLabel(this, "lblZurueck");
     m_change->setFont(fixed);
     m_change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_greeting = makeLabel(this, "lblGruss", QStringLiteral("Begrüßung"));
+    m_greeting = makeLabel(this, "lblGruss");
     m_greeting->setWordWrap(true);
     m_greeting->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

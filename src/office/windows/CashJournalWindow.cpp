@@ -91,8 +91,6 @@ CashJournalWindow::CashJournalWindow(Session& session, StatusTexts status, QWidg
     top->addWidget(
         icon("ImageSuchen", QStringLiteral("suchen"), QStyle::SP_FileDialogContentsView));
     top->addStretch(1);
-    top->addWidget(icon("ImageDrucken", QStringLiteral("drucken"), QStyle::SP_DialogSaveButton));
-    top->addWidget(icon("ImageExport", QStringLiteral("exportieren"), QStyle::SP_ArrowRight));
     outer->addLayout(top);
 
     m_panel = buildPeriodPanel();
@@ -147,7 +145,8 @@ CashJournalWindow::CashJournalWindow(Session& session, StatusTexts status, QWidg
             [this](const QModelIndex& index) { chooseLine(index.row()); });
     outer->addWidget(m_list, 1);
 
-    // The totals and the receipt buttons.
+    // The totals on a line of their own, so they are never cut; below them the list's print
+    // and export icons and the receipt buttons.
     auto* bottom = new QHBoxLayout;
     m_gross = new QLabel(this);
     m_gross->setObjectName(QStringLiteral("lblGesamt"));
@@ -164,6 +163,12 @@ CashJournalWindow::CashJournalWindow(Session& session, StatusTexts status, QWidg
         bottom->addSpacing(twips.toPixels(360));
     }
     bottom->addStretch(1);
+    outer->addLayout(bottom);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(
+        icon("ImageDrucken", QStringLiteral("drucken"), QStyle::SP_DialogSaveButton));
+    actions->addWidget(icon("ImageExport", QStringLiteral("exportieren"), QStyle::SP_ArrowRight));
+    actions->addStretch(1);
     m_a4 = makeTouchButton(QStringLiteral("A4-Rechnung"), QStringLiteral("cmdA4Rechnung"),
                            QStringLiteral("A4-Rechnung"), this);
     m_printReceipt = makeTouchButton(QStringLiteral("Bon drucken"), QStringLiteral("cmdBonDrucken"),
@@ -171,10 +176,10 @@ CashJournalWindow::CashJournalWindow(Session& session, StatusTexts status, QWidg
     for (QPushButton* b : {m_a4, m_printReceipt}) {
         b->setMinimumSize(twips.toPixels(1800), touch);
         b->setEnabled(false);
-        bottom->addWidget(b);
+        actions->addWidget(b);
     }
     connect(m_printReceipt, &QPushButton::clicked, this, &CashJournalWindow::printReceipt);
-    outer->addLayout(bottom);
+    outer->addLayout(actions);
 
     // Opening: yesterday 00:00:00 to now, all operators, by time ascending.
     busy(true);

@@ -6,11 +6,10 @@
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "office/windows/EmptiesDeliveryNote.h"
+#include "office/windows/OfficeFormKit.h"
 #include "printing/windows/SelectPagePrinter.h"
 #include "receipts/SupplierStore.h"
-#include "ui/Twips.h"
 #include "ui/WindowsColour.h"
-#include "ui/windows/TouchButton.h"
 #include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
@@ -34,8 +33,9 @@ const QString kTitle = QStringLiteral("Leergutabgabe");
 
 struct Column {
     QString heading;
-    int twips;
+    int twips; // 0: hidden
     Qt::Alignment alignment;
+    bool stretch = false; // takes the room the other columns leave
 };
 
 QTreeWidget* makeList(const char* name, const QString& accessibleName, const QList<Column>& columns,
@@ -47,22 +47,24 @@ QTreeWidget* makeList(const char* name, const QString& accessibleName, const QLi
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Rows a finger can hit.
-    list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 8px 2px; }"));
+    OfficeFormKit::fingerRows(list);
     list->setColumnCount(int(columns.size()));
     QStringList headings;
     for (const Column& c : columns)
         headings << c.heading;
     list->setHeaderLabels(headings);
-    const Twips twips = Twips::of(*list);
+    int stretch = -1;
     for (int i = 0; i < columns.size(); ++i) {
         const Column& c = columns.at(i);
-        if (c.twips == 0)
-            list->setColumnHidden(i, true);
-        else
-            list->setColumnWidth(i, twips.toPixels(c.twips));
         list->headerItem()->setTextAlignment(i, c.alignment | Qt::AlignVCenter);
+        if (c.stretch)
+            stretch = i;
     }
+    // The figures (price, stock, quantity) as wide as they need, the name takes the rest.
+    OfficeFormKit::fitColumns(list, stretch);
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).twips == 0)
+            list->setColumnHidden(i, true);
     return list;
 }
 
@@ -88,9 +90,6 @@ QColor EmptiesReturnWindow::invalidColour() {
 
 EmptiesReturnWindow::EmptiesReturnWindow(Session& session, StatusTexts status, QWidget* parent)
     : QWidget(parent), m_session(session), m_returns(session), m_status(std::move(status)) {
-    // Buttons and the quantity field sized for a finger.
-    setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 14px; }"
-                                 " QLineEdit { min-height: 36px; }"));
     setObjectName(QStringLiteral("of_frmLeergut"));
     setWindowTitle(kTitle);
     setAccessibleName(kTitle);
@@ -104,8 +103,7 @@ EmptiesReturnWindow::EmptiesReturnWindow(Session& session, StatusTexts status, Q
     bar->setFrameShape(QFrame::NoFrame);
     bar->setAutoFillBackground(true);
     auto* barLayout = new QHBoxLayout(bar);
-    m_toggle = makeTouchButton(QStringLiteral("Leergut - Historie"), QStringLiteral("cmdHistory"),
-                               QStringLiteral("Leergut - Historie"), bar);
+    m_toggle = OfficeFormKit::button(QStringLiteral("Leergut - Historie"), "cmdHistory", bar);
     connect(m_toggle, &QPushButton::clicked, this, &EmptiesReturnWindow::toggleHistory);
     barLayout->addWidget(m_toggle);
     barLayout->addStretch();
@@ -125,8 +123,7 @@ EmptiesReturnWindow::EmptiesReturnWindow(Session& session, StatusTexts status, Q
     auto* chooserTop = new QHBoxLayout;
     chooserTop->addWidget(new QLabel(QStringLiteral("Lieferanten:"), m_chooser));
     chooserTop->addStretch();
-    QPushButton* close = makeTouchButton(QStringLiteral("beenden"), QStringLiteral("cmdBeenden"),
-                                         QStringLiteral("beenden"), m_chooser);
+    QPushButton* close = OfficeFormKit::button(QStringLiteral("beenden"), "cmdBeenden", m_chooser);
     connect(close, &QPushButton::clicked, m_chooser, &QWidget::hide);
     chooserTop->addWidget(close);
     chooserLayout->addLayout(chooserTop);
@@ -134,7 +131,7 @@ EmptiesReturnWindow::EmptiesReturnWindow(Session& session, StatusTexts status, Q
                            {{QStringLiteral("Nr."), 500, Qt::AlignLeft},
                             {QStringLiteral("Firma"), 1600, Qt::AlignLeft},
                             {QStringLiteral("Kontaktperson"), 1600, Qt::AlignLeft},
-                            {QStringLiteral("Adresse"), 3000, Qt::AlignLeft},
+                            {QStringLiteral("Adresse"), 3000, Qt::AlignLeft, true},
                             {QStringLiteral("Kundennummer"), 1400, Qt::AlignLeft}},
                            m_chooser);
     connect(m_suppliers, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -156,7 +153,7 @@ QWidget* EmptiesReturnWindow::buildNewReturn() {
 
     m_stock = makeList("lvLeergut", QStringLiteral("Leergut - Bestand"),
                        {{QString(), 450, Qt::AlignLeft},
-                        {QStringLiteral("Name"), 2900, Qt::AlignLeft},
+                        {QStringLiteral("Name"), 2900, Qt::AlignLeft, true},
                         {QStringLiteral("Preis"), 700, Qt::AlignRight},
                         {QStringLiteral("Bestand"), 850, Qt::AlignHCenter}},
                        frame);
@@ -165,17 +162,14 @@ QWidget* EmptiesReturnWindow::buildNewReturn() {
     grid->addWidget(m_stock, 0, 0, 1, 3);
 
     auto* amountLabel = new QLabel(QStringLiteral("Menge:"), frame);
-    m_quantity = new QLineEdit(frame);
-    m_quantity->setObjectName(QStringLiteral("txtLGMenge"));
-    m_quantity->setAccessibleName(QStringLiteral("Menge"));
+    m_quantity = OfficeFormKit::field("txtLGMenge", QStringLiteral("Menge"), frame);
     m_quantity->setMaxLength(5);
     amountLabel->setBuddy(m_quantity);
     m_quantity->setEnabled(false);
     connect(m_quantity, &QLineEdit::textEdited, this,
             [this] { TouchStyle::markField(m_quantity, QColor()); });
     connect(m_quantity, &QLineEdit::returnPressed, this, &EmptiesReturnWindow::takeOver);
-    m_take = makeTouchButton(QStringLiteral("übernehmen"), QStringLiteral("cmdUebernehmen"),
-                             QStringLiteral("übernehmen"), frame);
+    m_take = OfficeFormKit::button(QStringLiteral("übernehmen"), "cmdUebernehmen", frame);
     m_take->setEnabled(false);
     connect(m_take, &QPushButton::clicked, this, &EmptiesReturnWindow::takeOver);
     grid->addWidget(amountLabel, 1, 0);
@@ -185,7 +179,7 @@ QWidget* EmptiesReturnWindow::buildNewReturn() {
     m_pending = makeList("lvLeergutTemp", QStringLiteral("Leergutabgabelist"),
                          {{QString(), 0, Qt::AlignLeft},
                           {QString(), 450, Qt::AlignLeft},
-                          {QStringLiteral("Name"), 2900, Qt::AlignLeft},
+                          {QStringLiteral("Name"), 2900, Qt::AlignLeft, true},
                           {QStringLiteral("Preis"), 700, Qt::AlignRight},
                           {QStringLiteral("Menge"), 850, Qt::AlignHCenter}},
                          frame);
@@ -194,8 +188,7 @@ QWidget* EmptiesReturnWindow::buildNewReturn() {
     auto* pendingBox = new QVBoxLayout;
     pendingBox->addWidget(new QLabel(QStringLiteral("Leergutabgabelist:"), frame));
     pendingBox->addWidget(m_pending, 1);
-    m_remove = makeTouchButton(QStringLiteral("löschen"), QStringLiteral("cmdLoeschen"),
-                               QStringLiteral("löschen"), frame);
+    m_remove = OfficeFormKit::button(QStringLiteral("löschen"), "cmdLoeschen", frame);
     m_remove->setEnabled(false);
     connect(m_remove, &QPushButton::clicked, this, &EmptiesReturnWindow::removePending);
     pendingBox->addWidget(m_remove, 0, Qt::AlignRight);
@@ -216,13 +209,11 @@ QWidget* EmptiesReturnWindow::buildNewReturn() {
         m_supplierLabels << l;
     }
     QPushButton* choose =
-        makeTouchButton(QStringLiteral("Lieferant auswählen"), QStringLiteral("cmdLieferant"),
-                        QStringLiteral("Lieferant auswählen"), supplier);
+        OfficeFormKit::button(QStringLiteral("Lieferant auswählen"), "cmdLieferant", supplier);
     connect(choose, &QPushButton::clicked, this, &EmptiesReturnWindow::showSupplierChooser);
     supplierLayout->addWidget(choose);
     QPushButton* book =
-        makeTouchButton(QStringLiteral("Auftrag drucken"), QStringLiteral("cmdAuftragDrucken"),
-                        QStringLiteral("Auftrag drucken"), supplier);
+        OfficeFormKit::button(QStringLiteral("Auftrag drucken"), "cmdAuftragDrucken", supplier);
     connect(book, &QPushButton::clicked, this, &EmptiesReturnWindow::bookAndPrint);
     supplierLayout->addWidget(book);
     supplierLayout->addStretch();
@@ -249,13 +240,12 @@ QWidget* EmptiesReturnWindow::buildHistory() {
     right->addWidget(new QLabel(QStringLiteral("Leergutabgabe - Details"), frame));
     m_details = makeList("lvBestelldetails", QStringLiteral("Leergutabgabe - Details"),
                          {{QString(), 450, Qt::AlignLeft},
-                          {QStringLiteral("Name"), 3300, Qt::AlignLeft},
+                          {QStringLiteral("Name"), 3300, Qt::AlignLeft, true},
                           {QStringLiteral("Preis"), 700, Qt::AlignRight},
                           {QStringLiteral("Menge"), 850, Qt::AlignHCenter}},
                          frame);
     right->addWidget(m_details, 1);
-    m_print = makeTouchButton(QStringLiteral("drucken"), QStringLiteral("cmdPrint"),
-                              QStringLiteral("drucken"), frame);
+    m_print = OfficeFormKit::button(QStringLiteral("drucken"), "cmdPrint", frame);
     m_print->setEnabled(false);
     connect(m_print, &QPushButton::clicked, this, &EmptiesReturnWindow::reprint);
     right->addWidget(m_print, 0, Qt::AlignRight);
@@ -347,8 +337,8 @@ void EmptiesReturnWindow::showSupplierChooser() {
     if (suppliers.isEmpty())
         addRow(m_suppliers, {QString(), QStringLiteral("Keine")});
     const QRect area = m_pages->geometry();
-    m_chooser->setGeometry(
-        area.adjusted(area.width() / 8, area.height() / 8, -area.width() / 8, -area.height() / 8));
+    // Over the whole frame but its edge: the suppliers' columns need the room.
+    m_chooser->setGeometry(area.adjusted(12, 12, -12, -12));
     m_chooser->show();
     m_chooser->raise();
 }
@@ -445,12 +435,7 @@ void EmptiesReturnWindow::chooseReturn(int row) {
     m_details->clear();
     addRows(m_details,
             EmptiesReturns::detailRows(m_returns.rows(m_chosenReturn.number), currency()));
-    const QString printer =
-        m_session.settings
-            ? m_session.settings->readConfigValue(QStringLiteral("DRUCKER"),
-                                                  QStringLiteral("FormularPrinterStandard"))
-            : QString();
-    m_print->setEnabled(!printer.isEmpty());
+    m_print->setEnabled(m_details->topLevelItemCount() > 0);
 }
 
 void EmptiesReturnWindow::reprint() {
@@ -459,6 +444,13 @@ void EmptiesReturnWindow::reprint() {
     const QList<EmptiesReturns::Row> rows = m_returns.rows(m_chosenReturn.number);
     if (rows.isEmpty())
         return;
+    // The copy goes to the current page printer; while none was chosen in this run (the note
+    // of the booking may have failed on the system's default), the print dialog asks for one.
+    if (m_session.pagePrinter.printerName.isEmpty()) {
+        QPrinter chosen(QPrinter::HighResolution);
+        if (!SelectPagePrinter(m_session, chosen))
+            return;
+    }
     printNote(m_chosenReturn.supplierId, m_chosenReturn.number,
               EmptiesReturns::noteRows(rows, currency()));
 }

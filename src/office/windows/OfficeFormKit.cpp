@@ -62,7 +62,19 @@ QTreeWidget* OfficeFormKit::list(const char* name, const QString& accessibleName
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setAllColumnsShowFocus(true);
-    // Rows a finger hits: at least 480 twips high.
-    t->setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(px(t, 480)));
+    fingerRows(t);
     return t;
+}
+
+void OfficeFormKit::fingerRows(QTreeView* list) {
+    list->setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(px(list, 480)));
+}
+
+void OfficeFormKit::fitColumns(QTreeView* list, int stretch) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(px(list, 300));
+    for (int c = 0; c < header->count(); ++c)
+        header->setSectionResizeMode(c, c == stretch ? QHeaderView::Stretch
+                                                     : QHeaderView::ResizeToContents);
 }

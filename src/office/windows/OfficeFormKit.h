@@ -6,6 +6,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -22,4 +23,10 @@ QLabel* label(const QString& text, QWidget* buddy, QWidget* parent);
 // A list whose rows a finger can hit: whole rows selected, one at a time, no editing.
 QTreeWidget* list(const char* name, const QString& accessibleName, const QStringList& headers,
                   QWidget* parent);
+// Rows a finger hits (at least 480 twips high) in a list built elsewhere.
+void fingerRows(QTreeView* list);
+// Columns as wide as their heading and cells, whatever the screen; the column stretch takes
+// the room left (its text may be cut first), so the figures of the other columns stay in
+// sight without scrolling.
+void fitColumns(QTreeView* list, int stretch);
 } // namespace OfficeFormKit

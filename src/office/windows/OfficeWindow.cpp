@@ -66,11 +66,13 @@ OfficeWindow::OfficeWindow(Session& session, bool locked, QWidget* parent)
     frame->setObjectName(QStringLiteral("frmErstcode"));
     frame->setStyleSheet(
         QStringLiteral("#frmErstcode { background: #fff3cd; border-bottom: 2px solid #b00020; }"
-                       " #frmErstcode QLabel { color: #1b2a41; font-size: 12pt; }"));
+                       " #frmErstcode QLabel { color: #1b2a41; font-weight: bold; }"));
+    // One line high, so every window keeps its room; the whole sentence is the tooltip.
     auto* warnRow = new QHBoxLayout(frame);
+    warnRow->setContentsMargins(8, 2, 8, 2);
     m_firstStartText = new QLabel(frame);
     m_firstStartText->setObjectName(QStringLiteral("lblErstcode"));
-    m_firstStartText->setWordWrap(true);
+    m_firstStartText->setWordWrap(false);
     QPushButton* toStaff =
         OfficeFormKit::button(QStringLiteral("Personalverwaltung"), "cmdErstcode", frame);
     m_firstStartButton = toStaff;
@@ -280,6 +282,10 @@ bool OfficeWindow::openRegistered(int code) {
 
 void OfficeWindow::CloseCurrentChild() {
     if (m_currentCode == OfficeShell::Suppliers || !OfficeShell::isKnownChild(m_currentCode)) {
+        // The suppliers window stays loaded for the import window's way back, but out of
+        // sight: one window at a time. Shown again, it reloads its list.
+        if (QMdiSubWindow* suppliers = m_children.value(OfficeShell::Suppliers))
+            suppliers->hide();
         QApplication::processEvents();
         return;
     }
@@ -393,13 +399,15 @@ void OfficeWindow::refreshFirstStartWarning() {
     }
     // The staff window can be reached only with the right to the settings.
     const bool canChange = m_opening.settingsMenu;
-    m_firstStartText->setText(
-        QStringLiteral("Achtung: Diese Bediener melden sich noch mit dem allgemein bekannten "
-                       "Code der Erstinstallation an: %1. ")
+    m_firstStartText->setText(QStringLiteral("Code der Erstinstallation noch gültig: %1")
+                                  .arg(names.join(QStringLiteral(", "))));
+    m_firstStartText->setToolTip(
+        QStringLiteral("Diese Bediener melden sich noch mit dem allgemein bekannten Code der "
+                       "Erstinstallation an: %1. ")
             .arg(names.join(QStringLiteral(", "))) +
         (canChange ? QStringLiteral("Bitte vergeben Sie neue Codes in der Personalverwaltung.")
                    : QStringLiteral("Bitte lassen Sie vom Administrator neue Codes vergeben.")));
-    m_firstStartText->setAccessibleName(m_firstStartText->text());
+    m_firstStartText->setAccessibleDescription(m_firstStartText->toolTip());
     m_firstStartButton->setVisible(canChange);
     m_firstStart->show();
 }

@@ -2,9 +2,9 @@
 
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
+#include "office/windows/OfficeFormKit.h"
 #include "receipts/SupplierStore.h"
 #include "ui/Twips.h"
-#include "ui/windows/TouchButton.h"
 #include "ui/windows/TouchStyle.h"
 
 #include <QApplication>
@@ -39,10 +39,6 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
     setAccessibleName(windowTitle());
     setAutoFillBackground(true);
     TouchStyle::apply(this);
-    // Buttons, choosers and list rows sized for a finger.
-    setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 14px; }"
-                                 " QComboBox { min-height: 32px; }"
-                                 " QTreeView::item { padding: 6px 2px; }"));
 
     SupplierFile::Table table;
     QString error;
@@ -54,11 +50,9 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     QPushButton* toSuppliers =
-        makeTouchButton(QStringLiteral("zum Lieferanten"), QStringLiteral("cmdZumLieferanten"),
-                        QStringLiteral("zum Lieferanten"), this);
+        OfficeFormKit::button(QStringLiteral("zum Lieferanten"), "cmdZumLieferanten", this);
     connect(toSuppliers, &QPushButton::clicked, this, &SupplierImportWindow::back);
-    m_importButton = makeTouchButton(QStringLiteral("importieren"), QStringLiteral("cmdImport"),
-                                     QStringLiteral("importieren"), this);
+    m_importButton = OfficeFormKit::button(QStringLiteral("importieren"), "cmdImport", this);
     m_importButton->setEnabled(false);
     connect(m_importButton, &QPushButton::clicked, this, &SupplierImportWindow::importChecked);
     top->addWidget(toSuppliers);
@@ -79,6 +73,7 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
         box->setObjectName(QStringLiteral("cboFeld%1").arg(k + 1));
         box->setAccessibleName(QString::fromUtf8(kCaptions[k]).chopped(1));
         box->addItems(items);
+        box->setMinimumHeight(Twips::of(*box).toPixels(480)); // a finger opens it
         box->setCurrentIndex(m_import.column(Supplier::Field(k)));
         label->setBuddy(box);
         connect(box, &QComboBox::currentIndexChanged, this,
@@ -97,11 +92,8 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
     m_result->setObjectName(QStringLiteral("lblErgebnis"));
     grid->addWidget(m_result, 1, 4, 3, 1);
     QPushButton* assignButton =
-        makeTouchButton(QStringLiteral("zuordnen"), QStringLiteral("cmdZuordnen"),
-                        QStringLiteral("zuordnen"), frame);
-    QPushButton* cancel =
-        makeTouchButton(QStringLiteral("abbrechen"), QStringLiteral("cmdAbbrechen"),
-                        QStringLiteral("abbrechen"), frame);
+        OfficeFormKit::button(QStringLiteral("zuordnen"), "cmdZuordnen", frame);
+    QPushButton* cancel = OfficeFormKit::button(QStringLiteral("abbrechen"), "cmdAbbrechen", frame);
     connect(assignButton, &QPushButton::clicked, this, &SupplierImportWindow::assign);
     connect(cancel, &QPushButton::clicked, this, &SupplierImportWindow::cancelAssignment);
     grid->addWidget(assignButton, 4, 4);
@@ -113,6 +105,7 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
     m_preview->setAccessibleName(QStringLiteral("Vorschau"));
     m_preview->setRootIsDecorated(false);
     m_preview->setUniformRowHeights(true);
+    OfficeFormKit::fingerRows(m_preview);
     outer->addWidget(m_preview, 1);
 
     m_all = new QCheckBox(QStringLiteral("alle Artikel auswählen"), this);
@@ -126,6 +119,7 @@ SupplierImportWindow::SupplierImportWindow(Session& session, const QString& path
     m_assignment->setAccessibleName(QStringLiteral("Zuordnung"));
     m_assignment->setRootIsDecorated(false);
     m_assignment->setUniformRowHeights(true);
+    OfficeFormKit::fingerRows(m_assignment);
     QStringList headings = {QString()};
     for (const char* h : kHeadings)
         headings << QString::fromUtf8(h);

@@ -4,10 +4,9 @@
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
 #include "office/SupplierFile.h"
+#include "office/windows/OfficeFormKit.h"
 #include "ui/SortListByColumn.h"
-#include "ui/Twips.h"
 #include "ui/WindowsColour.h"
-#include "ui/windows/TouchButton.h"
 #include "ui/windows/TouchStyle.h"
 
 #include <QEvent>
@@ -63,25 +62,16 @@ SuppliersWindow::SuppliersWindow(Session& session, StatusTexts status, OpenImpor
     setAccessibleName(QStringLiteral("Lieferanten"));
     setAutoFillBackground(true);
     TouchStyle::apply(this);
-    // Buttons, fields and list rows sized for a finger.
-    setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 14px; }"
-                                 " QLineEdit { min-height: 30px; }"
-                                 " QTreeView::item { padding: 8px 2px; }"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("CSV-Datei:"), this));
-    m_path = new QLineEdit(this);
-    m_path->setObjectName(QStringLiteral("txtCVS"));
-    m_path->setAccessibleName(QStringLiteral("CSV-Datei"));
+    m_path = OfficeFormKit::field("txtCVS", QStringLiteral("CSV-Datei"), this);
     m_path->setReadOnly(true);
     top->addWidget(m_path, 1);
-    QPushButton* import =
-        makeTouchButton(QStringLiteral("importieren"), QStringLiteral("cmdImport"),
-                        QStringLiteral("importieren"), this);
+    QPushButton* import = OfficeFormKit::button(QStringLiteral("importieren"), "cmdImport", this);
     QPushButton* exportButton =
-        makeTouchButton(QStringLiteral("exportieren"), QStringLiteral("cmdExport"),
-                        QStringLiteral("exportieren"), this);
+        OfficeFormKit::button(QStringLiteral("exportieren"), "cmdExport", this);
     connect(import, &QPushButton::clicked, this, &SuppliersWindow::importList);
     connect(exportButton, &QPushButton::clicked, this, &SuppliersWindow::exportList);
     top->addWidget(import);
@@ -90,35 +80,45 @@ SuppliersWindow::SuppliersWindow(Session& session, StatusTexts status, OpenImpor
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("frmLieferant"));
+    // Two columns of fields beside the buttons, so the list keeps its room at 800 x 600.
     auto* grid = new QGridLayout(frame);
     int row = 0;
+    int column = 0;
+    QHBoxLayout* plzOrt = nullptr;
     for (const FieldSpec& spec : kSpecs) {
-        auto* edit = new QLineEdit(frame);
-        edit->setObjectName(QLatin1String(spec.name));
-        edit->setAccessibleName(QString::fromUtf8(spec.caption).remove(u'*'));
+        QLineEdit* edit =
+            OfficeFormKit::field(spec.name, QString::fromUtf8(spec.caption).remove(u'*'), frame);
         edit->setMaxLength(spec.maxLength);
         edit->installEventFilter(this);
         m_fields[static_cast<size_t>(spec.field)] = edit;
         if (spec.field == Supplier::Ort) {
-            grid->addWidget(edit, row - 1, 2);
+            plzOrt->addWidget(edit, 2);
             continue;
+        }
+        if (spec.field == Supplier::Telefax) { // the second column
+            row = 0;
+            column = 2;
         }
         auto* label = new QLabel(QString::fromUtf8(spec.caption), frame);
         label->setBuddy(edit);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(edit, row, 1, 1, spec.field == Supplier::Plz ? 1 : 2);
+        grid->addWidget(label, row, column);
+        if (spec.field == Supplier::Plz) {
+            plzOrt = new QHBoxLayout;
+            plzOrt->addWidget(edit, 1);
+            grid->addLayout(plzOrt, row, column + 1);
+        } else {
+            grid->addWidget(edit, row, column + 1);
+        }
         ++row;
     }
-    grid->addWidget(
-        new QLabel(QStringLiteral("mit * gekennzeichnete Felder sind Pflichtfelder"), frame), row,
-        0, 1, 3);
+    auto* note =
+        new QLabel(QStringLiteral("mit * gekennzeichnete Felder sind Pflichtfelder"), frame);
+    note->setWordWrap(true);
+    grid->addWidget(note, row, 2, 1, 2);
     auto* buttons = new QVBoxLayout;
-    QPushButton* save = makeTouchButton(QStringLiteral("speichern"), QStringLiteral("cmdSave"),
-                                        QStringLiteral("speichern"), frame);
-    QPushButton* fresh = makeTouchButton(QStringLiteral("neu"), QStringLiteral("cmdNew"),
-                                         QStringLiteral("neu"), frame);
-    QPushButton* del = makeTouchButton(QStringLiteral("löschen"), QStringLiteral("cmdDelete"),
-                                       QStringLiteral("löschen"), frame);
+    QPushButton* save = OfficeFormKit::button(QStringLiteral("speichern"), "cmdSave", frame);
+    QPushButton* fresh = OfficeFormKit::button(QStringLiteral("neu"), "cmdNew", frame);
+    QPushButton* del = OfficeFormKit::button(QStringLiteral("löschen"), "cmdDelete", frame);
     connect(save, &QPushButton::clicked, this, &SuppliersWindow::save);
     connect(fresh, &QPushButton::clicked, this, &SuppliersWindow::clearFields);
     connect(del, &QPushButton::clicked, this, &SuppliersWindow::remove);
@@ -126,9 +126,9 @@ SuppliersWindow::SuppliersWindow(Session& session, StatusTexts status, OpenImpor
     buttons->addWidget(fresh);
     buttons->addWidget(del);
     buttons->addStretch();
-    grid->addLayout(buttons, 0, 3, row + 1, 1);
+    grid->addLayout(buttons, 0, 4, 6, 1);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(3, 1);
     outer->addWidget(frame);
 
     m_model = new QStandardItemModel(0, 5, this);
@@ -139,16 +139,15 @@ SuppliersWindow::SuppliersWindow(Session& session, StatusTexts status, OpenImpor
     m_list->setObjectName(QStringLiteral("LvLieferantenList"));
     m_list->setAccessibleName(QStringLiteral("Lieferanten"));
     m_list->setModel(m_model);
+    OfficeFormKit::fingerRows(m_list);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Company and customer number always in sight; the address takes the room left.
+    OfficeFormKit::fitColumns(m_list, 3);
     m_list->setColumnHidden(0, true);
-    const Twips twips = Twips::of(*this);
-    const int widths[] = {0, 1800, 2400, 5300, 1600};
-    for (int c = 1; c < 5; ++c)
-        m_list->setColumnWidth(c, twips.toPixels(widths[c]));
     m_list->header()->setSectionsClickable(true);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &SuppliersWindow::sortByColumn);
     connect(m_list, &QTreeView::clicked, this,
@@ -247,8 +246,9 @@ Supplier SuppliersWindow::typed() const {
 void SuppliersWindow::save() {
     const Supplier s = typed();
     if (const std::optional<Supplier::Field> missing = SupplierStore::firstMissing(s)) {
-        TouchStyle::markField(field(*missing), missingColour());
+        // The focus first: moving it into "Firma*" gives that field its white back.
         field(*missing)->setFocus();
+        TouchStyle::markField(field(*missing), missingColour());
         return;
     }
     const bool stored =
@@ -303,7 +303,7 @@ void SuppliersWindow::importList() {
         return;
     const QString path = m_session.prompts->openFileName(
         QStringLiteral("Lieferanten importieren"), m_session.home.resolve(QString()),
-        QStringLiteral("CSV (*.csv);;Excel-Dateien (*.xls);;Alle Dateien (*.csv *.xls)"));
+        QStringLiteral("Lieferantenlisten (*.csv *.xls);;CSV (*.csv);;Excel-Dateien (*.xls)"));
     if (path.isEmpty()) {
         TouchStyle::markField(m_path, missingColour());
         return;

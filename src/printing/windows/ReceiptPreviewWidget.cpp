@@ -1,5 +1,8 @@
 #include "printing/windows/ReceiptPreviewWidget.h"
 
+#include "printing/windows/ReceiptPreviewAccessible.h"
+
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPushButton>
@@ -22,12 +25,18 @@ QFont printerFont(const ReceiptPreview::Mode& mode, int pixelSize) {
 ReceiptPreviewWidget::ReceiptPreviewWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pbBonvorschau"));
     setAccessibleName(QStringLiteral("Bonvorschau"));
+    ReceiptPreviewAccessible::install();
 }
 
 void ReceiptPreviewWidget::setDocument(const QByteArray& document, int columns) {
     m_lines = ReceiptPreview::read(document);
     m_columns = qMax(16, columns);
     setAccessibleDescription(ReceiptPreview::plainText(m_lines).join(QLatin1Char('\n')));
+    // Assistive technology reads the lines (ReceiptPreviewAccessible); tell it they changed.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::TextUpdated);
+        QAccessible::updateAccessibility(&changed);
+    }
     updateGeometry();
     resize(sizeHint());
     update();

@@ -50,7 +50,7 @@ BackupDialog::BackupDialog(Session& session, bool settingsAllowed, QWidget* pare
     m_folder = new QLabel(DatabaseSettings(session).backupFolder(), this);
     m_folder->setObjectName(QStringLiteral("lblBackupPath"));
     m_folder->setWordWrap(true);
-    m_folder->setAccessibleName(QStringLiteral("Backup - Verzeichnis"));
+    // No fixed accessible name: the label exposes the folder it shows; its caption is above.
     m_compress = new QCheckBox(
         QStringLiteral(" Datenbank komprimieren und im Backup-Verzeichnis sichern"), this);
     m_compress->setObjectName(QStringLiteral("chbCompress"));
@@ -109,11 +109,7 @@ BackupDialog::BackupDialog(Session& session, bool settingsAllowed, QWidget* pare
     m_timer->setInterval(kBlinkMs);
     connect(m_timer, &QTimer::timeout, this, &BackupDialog::blink);
     connect(m_start, &QPushButton::clicked, this, &BackupDialog::startBackup);
-    connect(m_exit, &QPushButton::clicked, this, [this] {
-        m_session.database->storeChecksum();
-        m_session.protocol->write(QStringLiteral("Office beenden"));
-        endProgram();
-    });
+    connect(m_exit, &QPushButton::clicked, this, &BackupDialog::exitProgram);
     // The navigator shows the settings in place of this dialog (closing this one first would
     // leave the program without a window, which ends it).
     connect(m_settings, &QPushButton::clicked, this, &BackupDialog::settingsRequested);
@@ -210,7 +206,14 @@ void BackupDialog::startBackup() {
     endProgram();
 }
 
+void BackupDialog::exitProgram() {
+    m_session.database->storeChecksum();
+    m_session.protocol->write(QStringLiteral("Office beenden"));
+    endProgram();
+}
+
 void BackupDialog::endProgram() {
+    m_done = true;
     emit finished();
     close();
 }
@@ -222,4 +225,12 @@ void BackupDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (m_done)
+        return;
+    // The window's close button ends the program as "Programm beenden" does (told once the
+    // close is over, so whoever ends the program does not close this window again).
+    m_done = true;
+    m_session.database->storeChecksum();
+    m_session.protocol->write(QStringLiteral("Office beenden"));
+    QMetaObject::invokeMethod(this, &BackupDialog::finished, Qt::QueuedConnection);
 }

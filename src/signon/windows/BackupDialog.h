@@ -41,6 +41,8 @@ protected:
 private:
     void blink();
     void setRunning(bool running);
+    // "Programm beenden" (also the window's close button): check sum, protocol, end.
+    void exitProgram();
     void endProgram();
 
     Session& m_session;
@@ -55,5 +57,6 @@ private:
     QTimer* m_timer = nullptr;
     int m_tick = 0;
     bool m_running = false;
+    bool m_done = false; // finished was sent
     DatabaseBackup::Result m_result;
 };

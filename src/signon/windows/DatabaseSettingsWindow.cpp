@@ -85,8 +85,14 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(Session& session, const QString& 
         button(QStringLiteral("Datenbank komprimieren"), "cmdCompact", m_fileFrame);
     QPushButton* defaultPass =
         button(QStringLiteral("Standardpasswort  wiederherstellen"), "cmdDefaultPass", m_fileFrame);
-    for (QPushButton* b : {testFile, saveFile, compact, defaultPass})
-        fileButtons->addWidget(b);
+    // Two rows of two, so the window fits an 800 x 600 screen.
+    auto* fileButtonRows = new QGridLayout;
+    fileButtonRows->addWidget(testFile, 0, 0);
+    fileButtonRows->addWidget(saveFile, 0, 1);
+    fileButtonRows->addWidget(compact, 1, 0);
+    fileButtonRows->addWidget(defaultPass, 1, 1);
+    fileButtons->addLayout(fileButtonRows);
+    fileButtons->addStretch();
     fileGrid->addLayout(fileButtons, 2, 0, 1, 3);
     fileGrid->addWidget(new QLabel(QStringLiteral("Backup - Liste"), m_fileFrame), 3, 0, 1, 3);
     m_backups = new QTreeWidget(m_fileFrame);
@@ -100,7 +106,7 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(Session& session, const QString& 
     m_backups->header()->resizeSection(1, twips.toPixels(900));
     m_backups->header()->resizeSection(2, twips.toPixels(2000));
     m_backups->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    m_backups->setMinimumHeight(180);
+    m_backups->setMinimumHeight(120);
     fileGrid->addWidget(m_backups, 4, 0, 1, 3);
     m_connect = button(QStringLiteral("verbinden"), "cmdConnect", m_fileFrame);
     m_connect->setEnabled(false);
@@ -147,24 +153,18 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(Session& session, const QString& 
     m_busy->setTextVisible(false);
     m_busy->setVisible(false);
     QPushButton* exit = button(QStringLiteral("beenden"), "cmdExit", this);
-    connect(exit, &QPushButton::clicked, this, [this] {
-        m_session.database->storeChecksum();
-        emit finished();
-        close();
-    });
+    connect(exit, &QPushButton::clicked, this, &DatabaseSettingsWindow::exitWindow);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_error);
+    modes->addWidget(exit);
     layout->addLayout(modes);
     layout->addWidget(m_fileFrame, 1);
     layout->addWidget(m_odbcFrame, 1);
     layout->addWidget(m_busy);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(exit);
-    layout->addLayout(bottom);
-    setMinimumSize(900, 640);
+    // Fits the smallest working area of a till's screen (800 x 600) with its frame.
+    setMinimumSize(760, 540);
 
     const DatabaseSettings::Values v = m_logic.read();
     m_path->setText(v.path);
@@ -180,7 +180,7 @@ DatabaseSettingsWindow::DatabaseSettingsWindow(Session& session, const QString& 
 QPushButton* DatabaseSettingsWindow::button(const QString& caption, const char* name,
                                             QWidget* parent) {
     QPushButton* b = makeTouchButton(caption, QLatin1String(name), caption.simplified(), parent);
-    b->setMinimumHeight(56);
+    b->setMinimumHeight(48);
     b->setMinimumWidth(120);
     return b;
 }
@@ -262,6 +262,7 @@ void DatabaseSettingsWindow::saveFile() {
         return;
     m_session.prompts->inform(QStringLiteral("Datenbank - Einstellungen"),
                               QStringLiteral("Starten Sie bitte das Programm neu."));
+    m_done = true;
     emit restartRequired();
     close();
 }
@@ -271,6 +272,7 @@ void DatabaseSettingsWindow::saveOdbc() {
         return;
     m_session.prompts->inform(QStringLiteral("Datenbank - Einstellungen"),
                               QStringLiteral("Starten Sie bitte das Programm neu."));
+    m_done = true;
     emit restartRequired();
     close();
 }
@@ -327,10 +329,24 @@ void DatabaseSettingsWindow::restoreDefaultPassword() {
     m_session.protocol->write(QStringLiteral("Datenbankpasswort wiederherstellen"));
 }
 
+void DatabaseSettingsWindow::exitWindow() {
+    m_session.database->storeChecksum();
+    m_done = true;
+    emit finished();
+    close();
+}
+
 void DatabaseSettingsWindow::closeEvent(QCloseEvent* event) {
     if (m_working) {
         event->ignore();
         return;
     }
     event->accept();
+    if (m_done)
+        return;
+    // The window's close button takes the way of "beenden" (told once the close is over, so
+    // whoever ends the program does not close this window again).
+    m_done = true;
+    m_session.database->storeChecksum();
+    QMetaObject::invokeMethod(this, &DatabaseSettingsWindow::finished, Qt::QueuedConnection);
 }

@@ -49,6 +49,8 @@ private:
     void compact();
     void restoreDefaultPassword();
     void setBusy(bool busy);
+    // "beenden" (also the window's close button): stores the check sum; finished.
+    void exitWindow();
 
     Session& m_session;
     DatabaseSettings m_logic;
@@ -63,4 +65,5 @@ private:
     QPushButton* m_connect = nullptr;
     QProgressBar* m_busy = nullptr;
     bool m_working = false;
+    bool m_done = false; // finished or restartRequired was sent
 };

@@ -105,8 +105,8 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     m_errorPicture->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(iconSide, iconSide));
     m_errorText = new QLabel(SignOn::wrongCodeText(), this);
+    // No fixed accessible name: the label exposes what it shows, the countdown too.
     m_errorText->setObjectName(QStringLiteral("lblFehler"));
-    m_errorText->setAccessibleName(SignOn::wrongCodeText());
     auto* errorRow = new QHBoxLayout;
     errorRow->addStretch();
     errorRow->addWidget(m_errorPicture);

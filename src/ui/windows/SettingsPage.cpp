@@ -36,7 +36,12 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     m_save->setAccessibleName(QStringLiteral("speichern"));
     row->addStretch(1);
     row->addWidget(m_save);
-    connect(m_group, &QButtonGroup::idClicked, this, &SettingsPage::showTab);
+    // Toggled, not only clicked: assistive technology presses a tab button through its
+    // "Toggle" action, which switches the page as a tap does.
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && id != m_current)
+            showTab(id);
+    });
 }
 
 int SettingsPage::px(int twips) const {

@@ -1,6 +1,7 @@
 #include "ui/windows/WidgetPromptService.h"
 
 #include "ui/windows/TouchMessageBox.h"
+#include "ui/windows/TouchSecretPrompt.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -73,18 +74,5 @@ QString WidgetPromptService::chooseItem(const QString& title, const QString& lab
 }
 
 std::optional<QString> WidgetPromptService::askSecret(const QString& title, const QString& label) {
-    QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
-    // Big enough to read and hit on a touch screen.
-    QFont font = dialog.font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    dialog.setFont(font);
-    dialog.setMinimumWidth(520);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue();
+    return TouchSecretPrompt::ask(QApplication::activeWindow(), title, label);
 }
