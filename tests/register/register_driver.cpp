@@ -2,13 +2,15 @@
 // and " Bon drucken" through the connection monitor, vouchers printed into a file.
 //
 //   register_driver --home DIR --odbc DSN --register ID --operator NR --receipts N
-//                   --presses K --print FILE [--seconds S]
+//                   --presses K --print FILE [--seconds S] [--until FILE]
 //
 // It completes N receipts of K presses each (a receipt whose completion failed is completed
 // again before new presses), however the database comes and goes, and gives up after S seconds
-// (default 240). Every press either adds its line or tells the operator (a message); one that
-// does neither is counted as silent. Prints "booked NUMBER" per completed receipt and at the
-// end "summary presses=.. added=.. told=.. silent=.. completed=.. notbooked=..".
+// (default 240). With --until it goes on booking after N until that file exists, so that a
+// fast machine cannot finish before the test's outages are over. Every press either adds its line
+// or tells the operator (a message); one that does neither is counted as silent. Prints "booked
+// NUMBER" per completed receipt and at the end "summary presses=.. added=.. told=.. silent=..
+// completed=.. notbooked=..".
 #include "ScriptedPrompt.h"
 #include "foundation/Clock.h"
 #include "foundation/ConnectionMonitor.h"
@@ -22,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
@@ -45,8 +48,8 @@ void pause(int ms) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    for (const char* o :
-         {"home", "odbc", "register", "operator", "receipts", "presses", "print", "seconds"})
+    for (const char* o : {"home", "odbc", "register", "operator", "receipts", "presses", "print",
+                          "seconds", "until"})
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("v")));
     p.process(app);
 
@@ -90,7 +93,12 @@ int main(int argc, char** argv) {
     QDeadlineTimer deadline(qint64(seconds) * 1000);
     int pressed = 0, added = 0, told = 0, silent = 0, completed = 0, notBooked = 0;
     QTextStream out(stdout);
-    while (completed < receipts && !deadline.hasExpired()) {
+    const QString until = p.value(QStringLiteral("until"));
+    auto moreWanted = [&] {
+        return completed < receipts || !receipt.isEmpty() ||
+               (!until.isEmpty() && !QFileInfo::exists(until));
+    };
+    while (moreWanted() && !deadline.hasExpired()) {
         for (int k = 0; receipt.isEmpty() && k < presses; ++k) {
             const qsizetype before = prompts.asked.size();
             bool lineAdded = false;
@@ -123,5 +131,5 @@ int main(int argc, char** argv) {
     out << "summary presses=" << pressed << " added=" << added << " told=" << told
         << " silent=" << silent << " completed=" << completed << " notbooked=" << notBooked
         << Qt::endl;
-    return completed == receipts ? 0 : 1;
+    return completed >= receipts ? 0 : 1;
 }

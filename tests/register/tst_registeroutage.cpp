@@ -245,6 +245,7 @@ private slots:
             QVERIFY2(setup.ok(), qPrintable(setup.error()));
         }
         QTemporaryDir dir;
+        const QString stopFile = dir.filePath(QStringLiteral("stop"));
         QList<std::shared_ptr<QProcess>> drivers;
         QStringList printFiles;
         QList<QByteArray> output(4);
@@ -255,7 +256,8 @@ private slots:
             p->setArguments({"--home", dir.filePath(QString("register%1").arg(reg)), "--odbc",
                              PgCluster::dataSource(), "--register", QString::number(reg),
                              "--operator", QString::number(10 + reg), "--receipts", "40",
-                             "--presses", "3", "--print", printFiles.last(), "--seconds", "200"});
+                             "--presses", "3", "--print", printFiles.last(), "--seconds", "200",
+                             "--until", stopFile});
             p->start();
             QVERIFY(p->waitForStarted());
             drivers << p;
@@ -289,8 +291,25 @@ private slots:
         for (const QByteArray& o : std::as_const(output))
             bookedBeforeBack << int(o.count("booked "));
 
+        // Each register books again once the server is back; then they are told to stop.
+        auto bookedAgain = [&] {
+            collect();
+            for (int i = 0; i < 4; ++i)
+                if (output[i].count("booked ") <= bookedBeforeBack[i] &&
+                    drivers[i]->state() != QProcess::NotRunning)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bookedAgain(), 120000);
+        QFile stop(stopFile);
+        QVERIFY(stop.open(QIODevice::WriteOnly));
+        stop.close();
+
+        int completedAll = 0;
         for (int i = 0; i < 4; ++i) {
-            QVERIFY2(drivers[i]->waitForFinished(240000), "a register did not finish");
+            QVERIFY2(drivers[i]->state() == QProcess::NotRunning ||
+                         drivers[i]->waitForFinished(240000),
+                     "a register did not finish");
             collect();
             output[i] += drivers[i]->readAllStandardError();
             QVERIFY2(drivers[i]->exitCode() == 0, output[i].constData());
@@ -301,13 +320,14 @@ private slots:
             QVERIFY2(m.hasMatch(), output[i].constData());
             QCOMPARE(m.captured(4).toInt(), 0); // no press went silently
             QCOMPARE(m.captured(2).toInt() + m.captured(3).toInt(), m.captured(1).toInt());
-            QCOMPARE(m.captured(5).toInt(), 40);
+            QVERIFY(m.captured(5).toInt() >= 40);
+            completedAll += m.captured(5).toInt();
             QVERIFY2(output[i].count("booked ") > bookedBeforeBack[i],
                      "the register booked again after the server was back");
         }
         TestHome check("odbc", QDateTime::currentDateTime(), PgCluster::dataSource());
         QVERIFY2(check.ok(), qPrintable(check.error()));
-        QCOMPARE(storedReceipts(check.db->main()).size(), 160);
+        QCOMPARE(storedReceipts(check.db->main()).size(), completedAll);
         const QString fault = checkReceipts(check.db->main(), printFiles);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
