@@ -1,7 +1,8 @@
 // How soon a register books again once its database server is back: a register idle through
 // an outage of its PostgreSQL server (a server of the benchmark's own, stopped for a few
-// seconds while the register's connection monitor tries in the background) books a receipt
-// the moment the server accepts connections again. Timed from the server accepting
+// seconds; the register notices nothing until its next tap, which checks the connection after
+// the pause and reconnects at once) books a receipt the moment the server accepts connections
+// again. Timed from the server accepting
 // connections to the receipt stored and printed; target at most 1 s.
 //
 //   bench_outage [rounds]
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     QList<double> times;
     for (int r = 0; r < rounds; ++r) {
         pg.stop(QStringLiteral("fast"));
-        idle(4000); // the register waits; its monitor tries in the background
+        idle(4000); // nobody taps: the register does not touch the server meanwhile
         pg.start(); // returns once the server accepts connections
         QElapsedTimer t;
         t.start();
