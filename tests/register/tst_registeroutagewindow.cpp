@@ -73,6 +73,11 @@ private slots:
         }
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->text(), ConnectionMonitor::stripText());
+        // The strip covers neither the total, the lines nor a button.
+        for (QWidget* w : till.window->findChildren<QWidget*>()) {
+            if (w != strip && w->isVisible() && w->parentWidget() == till.window.get())
+                QVERIFY2(!w->geometry().intersects(strip->geometry()), qPrintable(w->objectName()));
+        }
         QCOMPARE(vouchers(printFile), 0);
 
         bringBack(engine, *t);

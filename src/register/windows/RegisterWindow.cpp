@@ -403,7 +403,11 @@ void RegisterWindow::applyLayout() {
     for (QPushButton* b : {m_office, m_operator, m_close})
         b->setFont(fittingFont(11 * s, true, b->text(), b->width() - 10));
 
-    m_list->setGeometry(l.list);
+    // While the database is away the list gives its foot to the red strip: the lines and the
+    // total stay readable beside it.
+    const bool away = m_session.connection && !m_session.connection->isAvailable();
+    const int stripHeight = qMax(40, qRound(58 * s));
+    m_list->setGeometry(away ? l.list.adjusted(0, 0, 0, -stripHeight) : l.list);
     m_list->setFont(sizedFont(13 * s, false));
     m_list->horizontalHeader()->setFont(sizedFont(11 * s, true));
     m_list->verticalHeader()->setDefaultSectionSize(qRound(30 * s));
@@ -453,10 +457,9 @@ void RegisterWindow::applyLayout() {
         b->setFont(fittingFont(m_buttonFontPt * s, true, b->text(), width));
     }
     m_code->setGeometry(l.codeField);
-    // Over the header strip, where the operator looks for the total.
-    m_outage->setGeometry(l.header.left(), l.header.top(), l.header.width(),
-                          qMax(36, qRound(44 * s)));
-    m_outage->setFont(sizedFont(14 * s, true));
+    m_outage->setGeometry(l.list.left(), l.list.bottom() + 1 - stripHeight, l.list.width(),
+                          stripHeight);
+    m_outage->setFont(fittingFont(13 * s, true, m_outage->text(), 2 * (l.list.width() - 12)));
     m_outage->raise();
 }
 
@@ -466,6 +469,7 @@ bool RegisterWindow::databaseReady() {
 }
 
 void RegisterWindow::onAvailabilityChanged(bool available) {
+    applyLayout();
     // Back again: the list as the database holds it (an action running now refreshes itself).
     if (available && !m_busy) {
         m_receipt->setKeepSelection(true);
