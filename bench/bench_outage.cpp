@@ -7,6 +7,7 @@
 //
 //   bench_outage [rounds]
 #include "BenchSupport.h"
+#include "EventPause.h"
 #include "PgCluster.h"
 
 #include "foundation/Clock.h"
@@ -21,31 +22,6 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
-
-namespace {
-// Counts what the register would show; answers every question with its first button.
-class SilentPrompts : public PromptService {
-public:
-    int ask(const Prompt&) override { return ++shown, 1; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QColor chooseColour(const QString&) override { return {}; }
-    bool choosePrinter(const QString&, PageSetup&) override { return false; }
-    QString chooseItem(const QString&, const QString&, const QStringList&,
-                       const QString&) override {
-        return {};
-    }
-    int shown = 0;
-};
-
-void idle(int ms) {
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -67,7 +43,7 @@ int main(int argc, char** argv) {
                                        home.home.resolve(QStringLiteral("data/bon.prn")));
     ProtocolLog protocol(home.database, home.settings, clock);
     home.database.openProtocol();
-    SilentPrompts prompts;
+    FixedAnswerPrompts prompts(1); // counts what the register would show
     ConnectionMonitor monitor(home.database, &protocol, &prompts);
     Session s = home.session();
     s.protocol = &protocol;
@@ -93,8 +69,8 @@ int main(int argc, char** argv) {
     QList<double> times;
     for (int r = 0; r < rounds; ++r) {
         pg.stop(QStringLiteral("fast"));
-        idle(4000); // nobody taps: the register does not touch the server meanwhile
-        pg.start(); // returns once the server accepts connections
+        runEventsFor(4000); // nobody taps: the register does not touch the server meanwhile
+        pg.start();         // returns once the server accepts connections
         QElapsedTimer t;
         t.start();
         const bool booked = book();
@@ -105,7 +81,7 @@ int main(int argc, char** argv) {
         }
     }
     out << "background attempts during the outages: " << monitor.backgroundAttempts()
-        << ", messages: " << prompts.shown << Qt::endl;
+        << ", messages: " << prompts.asked() << Qt::endl;
     const bool met = BenchSupport::report(
         QStringLiteral("outage: server back -> next receipt booked (against 1 s)"),
         BenchSupport::median(times), 1000.0, 1.0);

@@ -65,3 +65,24 @@ public:
         return ask(Prompt{title, text, icon, buttons, 1}) == 1;
     }
 };
+
+// Nobody to ask (a console task, a benchmark): every question gets the same button, every
+// dialog is cancelled; the questions are counted.
+class FixedAnswerPrompts : public PromptService {
+public:
+    explicit FixedAnswerPrompts(int answer) : m_answer(answer) {}
+    int ask(const Prompt&) override { return ++m_asked, m_answer; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QColor chooseColour(const QString&) override { return {}; }
+    bool choosePrinter(const QString&, PageSetup&) override { return false; }
+    QString chooseItem(const QString&, const QString&, const QStringList&,
+                       const QString&) override {
+        return {};
+    }
+    int asked() const { return m_asked; }
+
+private:
+    int m_answer;
+    int m_asked = 0;
+};

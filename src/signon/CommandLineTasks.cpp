@@ -13,21 +13,6 @@
 #include <cstring>
 
 namespace {
-// Nobody to ask on a console: every question is cancelled. Failures of the home folder reach
-// the console from the start sequence itself.
-class NoPrompts : public PromptService {
-public:
-    int ask(const Prompt&) override { return 0; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QColor chooseColour(const QString&) override { return {}; }
-    bool choosePrinter(const QString&, PageSetup&) override { return false; }
-    QString chooseItem(const QString&, const QString&, const QStringList&,
-                       const QString&) override {
-        return {};
-    }
-};
-
 bool names(int argc, char* argv[], std::initializer_list<const char*> options) {
     for (int i = 1; i < argc; ++i)
         for (const char* o : options)
@@ -58,7 +43,9 @@ QString usage() {
 int switchDatabase(const QCommandLineParser& parser, const QStringList& arguments) {
     QTextStream in(stdin);
     const QString password = inputLine(in);
-    NoPrompts prompts;
+    // Nobody to ask on a console: every question is cancelled. Failures of the home folder
+    // reach the console from the start sequence itself.
+    FixedAnswerPrompts prompts(0);
     TillServices till(HomeFolder::fromArguments(arguments), prompts);
     const SharedDatabaseSwitch::Outcome outcome =
         SharedDatabaseSwitch(till.session)

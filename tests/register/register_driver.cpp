@@ -11,6 +11,7 @@
 // or tells the operator (a message); one that does neither is counted as silent. Prints "booked
 // NUMBER" per completed receipt and at the end "summary presses=.. added=.. told=.. silent=..
 // completed=.. notbooked=..".
+#include "EventPause.h"
 #include "ScriptedPrompt.h"
 #include "foundation/Clock.h"
 #include "foundation/ConnectionMonitor.h"
@@ -35,14 +36,6 @@ int fail(const QString& text) {
     return 2;
 }
 
-// Lets the monitor's timers run between taps, as the window's event loop does.
-void pause(int ms) {
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +104,7 @@ int main(int argc, char** argv) {
                 ++told;
             else
                 ++silent;
-            pause(QRandomGenerator::global()->bounded(5, 40));
+            runEventsFor(QRandomGenerator::global()->bounded(5, 40));
         }
         if (receipt.isEmpty())
             continue;
@@ -124,9 +117,9 @@ int main(int argc, char** argv) {
             out << "booked " << o.receiptNumber << Qt::endl;
         } else {
             ++notBooked;
-            pause(200);
+            runEventsFor(200);
         }
-        pause(QRandomGenerator::global()->bounded(5, 60));
+        runEventsFor(QRandomGenerator::global()->bounded(5, 60));
     }
     out << "summary presses=" << pressed << " added=" << added << " told=" << told
         << " silent=" << silent << " completed=" << completed << " notbooked=" << notBooked
