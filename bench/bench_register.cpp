@@ -28,19 +28,6 @@ namespace {
 constexpr int kPresses = 500;
 constexpr int kLinesPerReceipt = 50;
 
-class AnswerFirst : public PromptService {
-public:
-    int ask(const Prompt&) override { return 1; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QColor chooseColour(const QString&) override { return {}; }
-    bool choosePrinter(const QString&, PageSetup&) override { return false; }
-    QString chooseItem(const QString&, const QString&, const QStringList&,
-                       const QString&) override {
-        return {};
-    }
-};
-
 double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
@@ -86,7 +73,7 @@ Figures run(int storedReceipts) {
     settings.prepareAtStartup();
     db.openMain(false);
     ProtocolLog protocol(db, settings, clock);
-    AnswerFirst prompts;
+    BenchSupport::QuietPrompts prompts;
     Session session;
     session.home = home;
     session.settings = &settings;
