@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -89,6 +92,24 @@ bool BenchSupport::run(const QSqlDatabase& db, const QString& sql, const QVarian
     if (!ok)
         QTextStream(stdout) << "FAILED: " << sql.left(120) << " : " << Sql::errorText(q)
                             << Qt::endl;
+    return ok;
+}
+
+bool BenchSupport::copyAndZip(const QString& file, const QString& folder) {
+    const QString copy = QDir(folder).filePath(QStringLiteral("db_source.posdb"));
+    const QString zip = QDir(folder).filePath(QStringLiteral("floor.zip"));
+    QString why;
+    bool ok = Database::compactFile(file, copy, &why);
+    if (!ok)
+        QTextStream(stdout) << "floor copy failed: " << why << Qt::endl;
+    QProcess p;
+    p.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), zip, copy});
+    if (ok && (!p.waitForFinished(-1) || p.exitCode() != 0)) {
+        QTextStream(stdout) << "zip failed" << Qt::endl;
+        ok = false;
+    }
+    QFile::remove(copy);
+    QFile::remove(zip);
     return ok;
 }
 

@@ -48,6 +48,11 @@ public:
     }
 };
 
+// The floor of a backup: the engine's bare copy of the SQLite file (VACUUM INTO) into folder,
+// then the command-line zip of that copy; both removed again. False (after printing why) when
+// a step failed.
+bool copyAndZip(const QString& file, const QString& folder);
+
 // A home folder in a temporary directory as the program start leaves it, with its settings and
 // its database.
 struct Home {
