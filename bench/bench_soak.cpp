@@ -60,7 +60,7 @@ Sample sample(int receipts, const AppNavigator& navigator) {
     Sample s;
     s.receipts = receipts;
     s.rssMb = residentMb();
-    s.descriptors = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::AllEntries).size());
+    s.descriptors = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
     s.connections = int(QSqlDatabase::connectionNames().size());
     s.objects = treeSize(qApp) + treeSize(&navigator);
     for (const QWidget* w : QApplication::topLevelWidgets())

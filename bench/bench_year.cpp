@@ -36,8 +36,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTextStream>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 QTextStream out(stdout);
@@ -177,16 +180,16 @@ private:
 
     void history(Figures* f) {
         ReceiptHistory history(m_session);
-        const auto [number, voucher] = middleReceipt();
+        const std::pair<QString, QString> receipt = middleReceipt();
         QDate spring(m_data.at(m_data.shape().days - 1, QTime()).date().year(), 4, 15);
         if (spring > m_data.at(m_data.shape().days - 1, QTime()).date())
             spring = spring.addYears(-1);
         const QString springText = spring.toString(QStringLiteral("dd.MM.yyyy"));
         *f << timed(QStringLiteral("receipt history: today's list"), [&] { history.open(); });
         *f << timed(QStringLiteral("receipt history: search by number"),
-                    [&] { history.search(number, QString()); });
+                    [&] { history.search(receipt.first, QString()); });
         *f << timed(QStringLiteral("receipt history: voucher scan"),
-                    [&] { history.scan(voucher); });
+                    [&] { history.scan(receipt.second); });
         *f << timed(QStringLiteral("receipt history: a date in spring"),
                     [&] { history.searchDates(springText, springText); });
     }
@@ -319,15 +322,15 @@ int main(int argc, char* argv[]) {
     out << Qt::endl;
 
     const Figures day365 = screens.measure(shape.days - 1);
-    const auto [monthFloor, sortFloor] = screens.journalMonthFloors(shape.days - 1);
+    const std::pair<double, double> floors = screens.journalMonthFloors(shape.days - 1);
     bool met = true;
     for (int i = 0; i < day1.size(); ++i) {
         const QString& name = day1.at(i).first;
         if (name.startsWith(QLatin1String("cash journal: month"))) {
             met = BenchSupport::report(name + QStringLiteral(" (day 365, next to the bare query)"),
                                        day365.at(i).second,
-                                       name.endsWith(QLatin1String("Preis")) ? sortFloor
-                                                                             : monthFloor,
+                                       name.endsWith(QLatin1String("Preis")) ? floors.second
+                                                                             : floors.first,
                                        2.0) &&
                   met;
             out << "  (day 1: " << QString::number(day1.at(i).second, 'f', 3) << " ms)"
@@ -338,11 +341,11 @@ int main(int argc, char* argv[]) {
         }
     }
     if (sqlite) {
-        const auto [ours, floor] = backupFigures(bench, std::max(1, runs / 3));
+        const std::pair<double, double> backup = backupFigures(bench, std::max(1, runs / 3));
         out << "backup: day 1 " << QString::number(backup1.first, 'f', 1) << " ms (floor "
             << QString::number(backup1.second, 'f', 1) << " ms)" << Qt::endl;
-        met = BenchSupport::report(QStringLiteral("backup of the whole database (day 365)"), ours,
-                                   floor, 1.5) &&
+        met = BenchSupport::report(QStringLiteral("backup of the whole database (day 365)"),
+                                   backup.first, backup.second, 1.5) &&
               met;
     }
     data.finish();

@@ -1,10 +1,12 @@
 #pragma once
 #include "BenchSupport.h"
+#include "foundation/Clock.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <utility>
 
 // The data of a busy shop, made day by day in large transactions: 4 registers, opening hours
 // 8:00 to 20:00, receipts of 1 to 30 deposit lines (about 10 on average) of the deposit kinds of
