@@ -60,7 +60,9 @@ Sample sample(int receipts, const AppNavigator& navigator) {
     Sample s;
     s.receipts = receipts;
     s.rssMb = residentMb();
-    s.descriptors = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    s.descriptors = int(QDir(QStringLiteral("/proc/self/fd"))
+                            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                            .size());
     s.connections = int(QSqlDatabase::connectionNames().size());
     s.objects = treeSize(qApp) + treeSize(&navigator);
     for (const QWidget* w : QApplication::topLevelWidgets())
@@ -148,7 +150,8 @@ int main(int argc, char* argv[]) {
     if (start.run(hooks) != ProgramStart::Outcome::Continue)
         return 1;
     till.settings.writeConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("BonPrinter"),
-                                   QStringLiteral("file:") + dir.filePath(QStringLiteral("bon.prn")));
+                                   QStringLiteral("file:") +
+                                       dir.filePath(QStringLiteral("bon.prn")));
     AppNavigator navigator(session);
     navigator.setLocale(hooks.locale);
     navigator.setRegisterFactory(&RegisterWiring::createRegister);

@@ -64,7 +64,8 @@ public:
         if (isSqlite())
             f << timed(QStringLiteral("program start to login ready"), [&] { startProgram(); });
         f << signOn() << presses();
-        f << timed(QStringLiteral("booking a 10-line receipt"), [&] { book(); }, [&] { tenPresses(); });
+        f << timed(
+            QStringLiteral("booking a 10-line receipt"), [&] { book(); }, [&] { tenPresses(); });
         history(&f);
         f << timed(QStringLiteral("X report"),
                    [&] { XReport::forOperator(m_session, m_session.operatorId); });
@@ -146,7 +147,9 @@ private:
                 ReceiptBooking(m_session).clearReceiptInProgress();
                 receipt.refresh();
             }
-            times << BenchSupport::timeRuns(1, [&] { receipt.pressDepositButton(kind(i)); }).first();
+            times << BenchSupport::timeRuns(1, [&] {
+                         receipt.pressDepositButton(kind(i));
+                     }).first();
         }
         ReceiptBooking(m_session).clearReceiptInProgress();
         return {QStringLiteral("deposit press"), BenchSupport::median(times)};
@@ -169,10 +172,11 @@ private:
     // A receipt of register 1 from the middle of the data: its number and voucher code.
     std::pair<QString, QString> middleReceipt() const {
         for (qint64 id = (m_data.firstHead(0) + m_data.lastHead(m_day)) / 2;; ++id) {
-            QSqlQuery q = Sql::exec(db(),
-                                    QStringLiteral("SELECT Rechnungsnr, TischText FROM"
-                                                   " TBL_BESTELLUNGEN WHERE ID = ? AND KassenID = ?"),
-                                    {id, m_session.registerId});
+            QSqlQuery q =
+                Sql::exec(db(),
+                          QStringLiteral("SELECT Rechnungsnr, TischText FROM"
+                                         " TBL_BESTELLUNGEN WHERE ID = ? AND KassenID = ?"),
+                          {id, m_session.registerId});
             if (q.next())
                 return {q.value(0).toString(), q.value(1).toString()};
         }
@@ -306,18 +310,19 @@ int main(int argc, char* argv[]) {
         return 1;
     const double indexS = fillTimer.elapsed() / 1000.0;
     const QSqlDatabase db = bench.database.main();
-    out << "engine " << engine << ", " << shape.registers << " registers, "
-        << shape.receiptsPerDay << " receipts a day, median of " << runs << " runs" << Qt::endl;
+    out << "engine " << engine << ", " << shape.registers << " registers, " << shape.receiptsPerDay
+        << " receipts a day, median of " << runs << " runs" << Qt::endl;
     out << "filled: day 1 in " << day1FillS << " s, days 2-" << shape.days << " in " << fillS
-        << " s, indexes and stock balance built in " << indexS << " s: "
-        << count(db, QStringLiteral("TBL_BESTELLUNGEN")) << " receipts, "
+        << " s, indexes and stock balance built in " << indexS
+        << " s: " << count(db, QStringLiteral("TBL_BESTELLUNGEN")) << " receipts, "
         << count(db, QStringLiteral("TBL_VWAREN")) << " lines, "
         << count(db, QStringLiteral("tbl_leergut")) << " ledger rows, "
-        << count(bench.database.protocol(), QStringLiteral("TBL_AUSWERTUNG"))
-        << " protocol rows, " << count(db, QStringLiteral("TBL_ZABSCHLAG")) << " daily closings";
+        << count(bench.database.protocol(), QStringLiteral("TBL_AUSWERTUNG")) << " protocol rows, "
+        << count(db, QStringLiteral("TBL_ZABSCHLAG")) << " daily closings";
     if (sqlite)
         out << ", "
-            << QFileInfo(bench.home.resolve(QStringLiteral("data/db_source.posdb"))).size() / 1000000
+            << QFileInfo(bench.home.resolve(QStringLiteral("data/db_source.posdb"))).size() /
+                   1000000
             << " MB";
     out << Qt::endl;
 
@@ -327,17 +332,15 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < day1.size(); ++i) {
         const QString& name = day1.at(i).first;
         if (name.startsWith(QLatin1String("cash journal: month"))) {
-            met = BenchSupport::report(name + QStringLiteral(" (day 365, next to the bare query)"),
-                                       day365.at(i).second,
-                                       name.endsWith(QLatin1String("Preis")) ? floors.second
-                                                                             : floors.first,
-                                       2.0) &&
+            met = BenchSupport::report(
+                      name + QStringLiteral(" (day 365, next to the bare query)"),
+                      day365.at(i).second,
+                      name.endsWith(QLatin1String("Preis")) ? floors.second : floors.first, 2.0) &&
                   met;
-            out << "  (day 1: " << QString::number(day1.at(i).second, 'f', 3) << " ms)"
-                << Qt::endl;
+            out << "  (day 1: " << QString::number(day1.at(i).second, 'f', 3) << " ms)" << Qt::endl;
         } else {
-            met = BenchSupport::reportFlat(name, day1.at(i).second, day365.at(i).second, 1.5) &&
-                  met;
+            met =
+                BenchSupport::reportFlat(name, day1.at(i).second, day365.at(i).second, 1.5) && met;
         }
     }
     if (sqlite) {

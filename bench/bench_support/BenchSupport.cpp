@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
@@ -76,8 +76,7 @@ bool BenchSupport::report(const QString& name, double medianMs, double floorMs, 
     return ratio <= target;
 }
 
-bool BenchSupport::reportFlat(const QString& name, double day1Ms, double day365Ms,
-                              double target) {
+bool BenchSupport::reportFlat(const QString& name, double day1Ms, double day365Ms, double target) {
     const double ratio = day1Ms > 0 ? day365Ms / day1Ms : 0;
     QTextStream(stdout) << name << ": day 1 " << QString::number(day1Ms, 'f', 3) << " ms, day 365 "
                         << QString::number(day365Ms, 'f', 3) << " ms, ratio "

@@ -23,7 +23,7 @@ const QString kBareFrom =
 } // namespace
 
 std::size_t JournalFloor::rows(const QSqlDatabase& db, const QVariantList& period,
-                              const QString& order) {
+                               const QString& order) {
     std::vector<BareRow> rows;
     QSqlQuery q = Sql::exec(
         db,

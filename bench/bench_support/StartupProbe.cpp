@@ -42,5 +42,6 @@ QString StartupProbe::tillProgram() {
 }
 
 QString StartupProbe::bareWindowProgram() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_bare_window"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("bench_bare_window"));
 }

@@ -54,9 +54,9 @@ bool YearData::prepare() {
 }
 
 bool YearData::fillHeads(int day) {
-    const qint64 before = Sql::scalar(db(), QStringLiteral("SELECT Max(ID) FROM TBL_BESTELLUNGEN"),
-                                      {}, 0)
-                              .toLongLong();
+    const qint64 before =
+        Sql::scalar(db(), QStringLiteral("SELECT Max(ID) FROM TBL_BESTELLUNGEN"), {}, 0)
+            .toLongLong();
     QStringList rows;
     QVariantList args;
     const auto flush = [&] {
@@ -84,9 +84,9 @@ bool YearData::fillHeads(int day) {
     }
     if (!flush())
         return false;
-    const qint64 last = Sql::scalar(db(), QStringLiteral("SELECT Max(ID) FROM TBL_BESTELLUNGEN"),
-                                    {}, 0)
-                            .toLongLong();
+    const qint64 last =
+        Sql::scalar(db(), QStringLiteral("SELECT Max(ID) FROM TBL_BESTELLUNGEN"), {}, 0)
+            .toLongLong();
     while (m_days.size() <= day)
         m_days.append({0, 0});
     m_days[day] = {before + 1, last};
@@ -95,8 +95,8 @@ bool YearData::fillHeads(int day) {
 
 bool YearData::fillLinesAndLedger(int day, qint64 lastLineBefore) {
     const QVariantList heads{firstHead(day), lastHead(day)};
-    const qint64 kinds = Sql::scalar(db(), QStringLiteral("SELECT Count(*) FROM bench_kind"))
-                             .toLongLong();
+    const qint64 kinds =
+        Sql::scalar(db(), QStringLiteral("SELECT Count(*) FROM bench_kind")).toLongLong();
     return run(QStringLiteral(
                    "INSERT INTO TBL_VWAREN (BonNr, PLU, PRODNAME, ProdPrice, PRODVOL, ProdTax,"
                    " ProdTaxID, date, KellnerID, Storno, StornoMenge, CatID, ArtRabatt,"
@@ -141,7 +141,8 @@ bool YearData::closeDay(int day) {
                QVariantList{m_closings, DateFormats::toDb(at(day, QTime(7, 30))),
                             DateFormats::toDb(at(day, QTime(20, 30)))} +
                    heads) &&
-           run(QStringLiteral("UPDATE TBL_BESTELLUNGEN SET Zabschlag = ? WHERE ID >= ? AND Zabschlag = 0"),
+           run(QStringLiteral(
+                   "UPDATE TBL_BESTELLUNGEN SET Zabschlag = ? WHERE ID >= ? AND Zabschlag = 0"),
                QVariantList{m_closings} + heads);
 }
 
@@ -152,8 +153,7 @@ bool YearData::emptiesReturn(int day) {
     return run(QStringLiteral("INSERT INTO tbl_leergut (Pf_ID, Pf_name, Lg_preis, Lg_menge,"
                               " Lg_abgabe, Lg_lieferant_id, Lg_abgabe_datum)"
                               " SELECT ID, Pf_name, Pf_preis, -500, ?, ?, ? FROM TBL_PFAND"),
-               {m_returns, 1 + m_returns % kSuppliers,
-                DateFormats::toDb(at(day, QTime(17, 0)))});
+               {m_returns, 1 + m_returns % kSuppliers, DateFormats::toDb(at(day, QTime(17, 0)))});
 }
 
 void YearData::writeProtocol(int day) {
@@ -161,7 +161,8 @@ void YearData::writeProtocol(int day) {
     actions.reserve(2 * m_shape.receiptsPerDay);
     for (int i = 0; i < m_shape.receiptsPerDay; ++i) {
         const QString number = QString::number(i / m_shape.registers + 1);
-        actions << QStringLiteral("Bon buchen: ") + number << QStringLiteral("Bon drucken: ") + number;
+        actions << QStringLiteral("Bon buchen: ") + number
+                << QStringLiteral("Bon drucken: ") + number;
     }
     m_clock.set(at(day, QTime(20, 5)));
     m_home.protocol.writeAll(actions);
@@ -176,8 +177,8 @@ bool YearData::fillDays(int from, int to) {
             Sql::scalar(db(), QStringLiteral("SELECT Max(ID) FROM TBL_VWAREN"), {}, 0).toLongLong();
         if (!m_home.database.beginWrite())
             return false;
-        const bool ok = fillHeads(day) && fillLinesAndLedger(day, lastLine) &&
-                        emptiesReturn(day) && (day == to - 1 || closeDay(day));
+        const bool ok = fillHeads(day) && fillLinesAndLedger(day, lastLine) && emptiesReturn(day) &&
+                        (day == to - 1 || closeDay(day));
         if (!ok) {
             m_home.database.rollback();
             return false;

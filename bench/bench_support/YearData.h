@@ -57,7 +57,7 @@ private:
     BenchSupport::Home& m_home;
     FixedClock& m_clock;
     Shape m_shape;
-    QList<int> m_numbers;                  // last receipt number per register
+    QList<int> m_numbers;                    // last receipt number per register
     QList<std::pair<qint64, qint64>> m_days; // head IDs per day
     int m_closings = 0;
     int m_returns = 0;
