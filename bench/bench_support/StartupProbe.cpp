@@ -10,6 +10,10 @@
 double StartupProbe::untilReady(const QString& program, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LEERGUT_STARTUP_PROBE"), QStringLiteral("1"));
+    // A German session, as the till's own start check expects (it would otherwise stop at its
+    // warning about the regional format).
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess p;
@@ -20,12 +24,13 @@ double StartupProbe::untilReady(const QString& program, const QStringList& argum
     p.start(program, arguments);
     QByteArray seen;
     double readyMs = -1;
-    while (readyMs < 0 && p.waitForReadyRead(120000)) {
+    while (readyMs < 0 && p.waitForReadyRead(30000)) {
         seen += p.readAllStandardOutput();
         if (seen.contains("login ready"))
             readyMs = double(timer.nsecsElapsed()) / 1e6;
     }
-    p.waitForFinished(120000);
+    if (!p.waitForFinished(30000))
+        p.kill();
     if (readyMs < 0)
         QTextStream(stdout) << "start of " << program << " failed: " << seen
                             << p.readAllStandardError().left(2000) << Qt::endl;
