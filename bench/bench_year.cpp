@@ -185,17 +185,20 @@ private:
     void history(Figures* f) {
         ReceiptHistory history(m_session);
         const std::pair<QString, QString> receipt = middleReceipt();
-        QDate spring(m_data.at(m_data.shape().days - 1, QTime()).date().year(), 4, 15);
-        if (spring > m_data.at(m_data.shape().days - 1, QTime()).date())
+        // A date's list of the same size: at day 1 its one day, at day 365 a day in spring.
+        const QDate last = m_data.at(m_data.shape().days - 1, QTime()).date();
+        QDate spring(last.year(), 4, 15);
+        if (spring > last)
             spring = spring.addYears(-1);
-        const QString springText = spring.toString(QStringLiteral("dd.MM.yyyy"));
+        const QDate date = m_day == 0 ? m_data.at(0, QTime()).date() : spring;
+        const QString dateText = date.toString(QStringLiteral("dd.MM.yyyy"));
         *f << timed(QStringLiteral("receipt history: today's list"), [&] { history.open(); });
         *f << timed(QStringLiteral("receipt history: search by number"),
                     [&] { history.search(receipt.first, QString()); });
         *f << timed(QStringLiteral("receipt history: voucher scan"),
                     [&] { history.scan(receipt.second); });
-        *f << timed(QStringLiteral("receipt history: a date in spring"),
-                    [&] { history.searchDates(springText, springText); });
+        *f << timed(QStringLiteral("receipt history: one date (in spring at day 365)"),
+                    [&] { history.searchDates(dateText, dateText); });
     }
 
     CashJournalModel::Query monthQuery(int day) const {

@@ -120,6 +120,8 @@ BenchSupport::Home::Home(const Clock& c)
     : clock(c), home(dir.path()), settings(home), database(settings, c),
       protocol(database, settings, c) {
     home.ensureFolders();
+    // In the order of the program start: the protocol database tells a first start.
+    m_protocolOpen = database.openProtocol();
     settings.prepareAtStartup();
 }
 
@@ -139,7 +141,7 @@ bool BenchSupport::Home::open(const QString& engine, const QString& schemaPrefix
 }
 
 bool BenchSupport::Home::openProtocol() {
-    if (database.openProtocol())
+    if (m_protocolOpen)
         return true;
     QTextStream(stdout) << "no protocol database: " << database.lastError() << Qt::endl;
     return false;

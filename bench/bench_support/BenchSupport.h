@@ -61,7 +61,8 @@ struct Home {
     // data/db_source.posdb) or "odbc" (the data source $LEERGUT_TEST_ODBC_DSN, in the schema
     // "<schemaPrefix>_<process id>"). Prints "no database: ..." when it cannot.
     bool open(const QString& engine, const QString& schemaPrefix);
-    // The protocol database of the home (data/protokol.posdb), as the program start opens it.
+    // Whether the protocol database of the home (data/protokol.posdb) opened; the constructor
+    // opens it, as the program start does before the settings. Prints why when it did not.
     bool openProtocol();
     // A session on this home, its database, protocol, prompts and clock.
     Session session();
@@ -73,5 +74,8 @@ struct Home {
     Database database;
     ProtocolLog protocol;
     QuietPrompts prompts;
+
+private:
+    bool m_protocolOpen = false;
 };
 } // namespace BenchSupport
