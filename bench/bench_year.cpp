@@ -5,9 +5,9 @@
 //
 // The data (YearData): 4 registers, 365 days, 4000 receipts a day by default (about 1.5
 // million receipts, 15 million lines and as many ledger rows, 3 million protocol rows), daily
-// closings and a weekly empties return. Day 1 is filled with the layout's indexes in place;
-// days 2 to 365 are filled without them, and the indexes (and the stock balance) are then
-// built as an upgrade builds them. "odbc" uses the data source in $LEERGUT_TEST_ODBC_DSN.
+// closings and a weekly empties return (the first on day 1). Day 1 is filled with the layout's
+// indexes in place; days 2 to 365 are filled without them, and the indexes (and the stock balance)
+// are then built as an upgrade builds them. "odbc" uses the data source in $LEERGUT_TEST_ODBC_DSN.
 //
 // One line per screen with both medians and their "ratio" (target 1.5: flat in history). What
 // must read the whole period is held to its floor instead: the journal of a month against the

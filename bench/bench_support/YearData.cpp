@@ -147,7 +147,7 @@ bool YearData::closeDay(int day) {
 }
 
 bool YearData::emptiesReturn(int day) {
-    if (day % 7 != 6)
+    if (day % 7 != 0)
         return true;
     ++m_returns;
     return run(QStringLiteral("INSERT INTO tbl_leergut (Pf_ID, Pf_name, Lg_preis, Lg_menge,"

@@ -506,7 +506,11 @@ QList<SchemaIndex> businessIndexes() {
         // The empties stock per deposit kind, read from the index alone.
         {u"ix_leergut_pf_menge"_s, u"tbl_leergut"_s, {u"Pf_ID"_s, u"Lg_menge"_s}, 4},
         {u"ix_best_tisch"_s, u"TBL_BESTELLUNGEN"_s, {u"TischText"_s}, 8},
-        {u"ix_leergut_abgabe"_s, u"tbl_leergut"_s, {u"Lg_abgabe"_s}, 8},
+        // The returns' history reads its rows from the index alone.
+        {u"ix_leergut_abgabe"_s,
+         u"tbl_leergut"_s,
+         {u"Lg_abgabe"_s, u"Lg_abgabe_datum"_s, u"Lg_lieferant_id"_s},
+         8},
     };
 }
 

@@ -78,7 +78,8 @@ private slots:
                              "(Pf_ID, Lg_menge)"_s));
         // Version 8: the voucher code and the empties return number are looked up by index.
         for (const QString& ix : {u"ix_best_tisch ON TBL_BESTELLUNGEN (TischText)"_s,
-                                  u"ix_leergut_abgabe ON tbl_leergut (Lg_abgabe)"_s}) {
+                                  u"ix_leergut_abgabe ON tbl_leergut (Lg_abgabe, Lg_abgabe_datum, "
+                                  "Lg_lieferant_id)"_s}) {
             QVERIFY(!d.createStatements(sqlite, 7).contains(u"CREATE INDEX IF NOT EXISTS "_s + ix));
             QVERIFY(now.contains(u"CREATE INDEX IF NOT EXISTS "_s + ix));
         }
