@@ -18,16 +18,7 @@ const QString kBareFrom =
     QStringLiteral(" FROM tbl_bestellungen, tbl_vwaren, tbl_personal"
                    " WHERE tbl_bestellungen.ID = tbl_vwaren.BonNr"
                    " AND CAST(tbl_personal.PersonalID AS VARCHAR(20)) = tbl_bestellungen.PersonalID"
-                   " AND tbl_bestellungen.Datum >= ? AND tbl_bestellungen.Datum <= ?"
-                   // Only the period's lines are read (see CashJournalModel).
-                   " AND tbl_vwaren.BonNr >= (SELECT Min(ID + 0) FROM tbl_bestellungen"
-                   " WHERE Datum >= ? AND Datum <= ?)"
-                   " AND tbl_vwaren.BonNr <= (SELECT Max(ID + 0) FROM tbl_bestellungen"
-                   " WHERE Datum >= ? AND Datum <= ?)");
-
-QVariantList periodArgs(const QVariantList& period) {
-    return period + period + period;
-}
+                   " AND tbl_bestellungen.Datum >= ? AND tbl_bestellungen.Datum <= ?");
 
 } // namespace
 
@@ -42,7 +33,7 @@ std::size_t JournalFloor::rows(const QSqlDatabase& db, const QVariantList& perio
                        " tbl_bestellungen.Cashmode, tbl_vwaren.BonNr, tbl_bestellungen.Eingabe,"
                        " tbl_bestellungen.Ausgabe, tbl_bestellungen.KundenText") +
             kBareFrom + QStringLiteral(" ORDER BY ") + order,
-        periodArgs(period));
+        period);
     while (q.next()) {
         BareRow r;
         r.date = q.value(0).toString();
@@ -69,6 +60,6 @@ double JournalFloor::total(const QSqlDatabase& db, const QVariantList& period) {
                                       " Sum(tbl_vwaren.PRODVOL * tbl_vwaren.ProdPrice * 100 /"
                                       " (tbl_vwaren.ProdTax + 100))") +
                            kBareFrom,
-                       periodArgs(period))
+                       period)
         .toDouble();
 }

@@ -79,20 +79,6 @@ QString CashJournalModel::whereClause(QVariantList* args) const {
         where += QStringLiteral(" AND tbl_bestellungen.Datum <= ?");
         *args << DateFormats::toDb(m_query.to);
     }
-    if (m_query.from.isValid() || m_query.to.isValid()) {
-        // The period's receipts lie in one range of IDs: bounding the lines' receipt by it
-        // lets every engine read only the period's lines through their receipt index (without
-        // it PostgreSQL reads every line of the years for a month). "+ 0" keeps it from
-        // walking the key's index for the smallest and largest ID.
-        const QString periodIds =
-            QStringLiteral(" ID + 0) FROM tbl_bestellungen WHERE 1 = 1") +
-            QString(where).replace(QStringLiteral("tbl_bestellungen."), QString()) +
-            QStringLiteral(")");
-        const QVariantList periodArgs = *args;
-        where += QStringLiteral(" AND tbl_vwaren.BonNr >= (SELECT Min(") + periodIds +
-                 QStringLiteral(" AND tbl_vwaren.BonNr <= (SELECT Max(") + periodIds;
-        *args << periodArgs << periodArgs;
-    }
     if (m_query.operatorId != 0) {
         where += QStringLiteral(" AND tbl_bestellungen.PersonalID = ?");
         *args << QString::number(m_query.operatorId);
