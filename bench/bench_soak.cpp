@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +36,7 @@ QTextStream out(stdout);
 struct Sample {
     int receipts = 0;
     double rssMb = 0;
+    double heapMb = 0; // allocated and not freed (glibc), apart from what the heap keeps
     int descriptors = 0;
     int connections = 0;
     int objects = 0;
@@ -60,6 +62,7 @@ Sample sample(int receipts, const AppNavigator& navigator) {
     Sample s;
     s.receipts = receipts;
     s.rssMb = residentMb();
+    s.heapMb = double(mallinfo2().uordblks) / 1048576.0;
     s.descriptors = int(QDir(QStringLiteral("/proc/self/fd"))
                             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                             .size());
@@ -72,9 +75,10 @@ Sample sample(int receipts, const AppNavigator& navigator) {
 }
 
 void print(const Sample& s) {
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7")
                .arg(s.receipts, 8)
                .arg(s.rssMb, 7, 'f', 2)
+               .arg(s.heapMb, 7, 'f', 2)
                .arg(s.descriptors, 3)
                .arg(s.connections, 11)
                .arg(s.objects, 7)
@@ -162,7 +166,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    out << "receipts |  RSS MB | fds | connections | objects | widgets" << Qt::endl;
+    out << "receipts |  RSS MB | heap MB | fds | connections | objects | widgets" << Qt::endl;
     QList<Sample> samples{sample(0, navigator)};
     print(samples.first());
     QElapsedTimer timer;
@@ -198,7 +202,8 @@ int main(int argc, char* argv[]) {
     const bool met = growMb <= 2.0 && last.descriptors <= base->descriptors &&
                      last.connections <= base->connections && last.objects <= base->objects;
     out << receipts << " receipts in " << seconds << " s; growth from 2000 to " << last.receipts
-        << " receipts: memory " << QString::number(growMb, 'f', 2) << " MB (target 2), descriptors "
+        << " receipts: memory " << QString::number(growMb, 'f', 2) << " MB (target 2; heap in use "
+        << QString::number(last.heapMb - base->heapMb, 'f', 2) << " MB), descriptors "
         << last.descriptors - base->descriptors << ", connections "
         << last.connections - base->connections << ", objects " << last.objects - base->objects
         << " (target 0 each)" << (met ? "" : "  NOT MET") << Qt::endl;
