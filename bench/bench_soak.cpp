@@ -2,9 +2,9 @@
 // program opens it (the navigator, the register wiring, the window's deposit buttons and
 // " Bon drucken", printing into a file: printer), changes the operator every 500 receipts
 // ("Bediener wechseln", then a sign-on) and opens and closes the receipt history and the
-// X report every 1,000. Sampled every 1,000 receipts: resident memory, open file descriptors,
-// database connections and the Qt objects alive under the application and its windows.
-// Target after the first 2,000 receipts: memory grows by at most 2 MB; descriptors,
+// X report every 1,000. Sampled every 1,000 receipts: resident memory (and the heap in use), open
+// file descriptors, database connections and the Qt objects alive under the application and its
+// windows. Target after the first 2,000 receipts: memory grows by at most 2 MB; descriptors,
 // connections and objects not at all.
 //
 //   bench_soak [receipts]     (default 20000)
