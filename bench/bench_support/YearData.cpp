@@ -16,7 +16,7 @@ constexpr int kOpeningSeconds = 12 * 3600; // 8:00 to 20:00
 // Lines of the receipt with head ID b.ID: a third of 1 to 30 lines, the rest 1 to 13 (about
 // ten on average).
 const QString kLineCount =
-    QStringLiteral("CASE WHEN b.ID % 3 = 0 THEN 1 + (b.ID * 7) % 30 ELSE 1 + (b.ID * 13) % 13 END");
+    QStringLiteral("CASE WHEN b.ID % 3 = 0 THEN 1 + (b.ID * 7) % 30 ELSE 1 + (b.ID * 7) % 13 END");
 } // namespace
 
 YearData::YearData(BenchSupport::Home& home, FixedClock& clock, const Shape& shape)
