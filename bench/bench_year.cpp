@@ -4,7 +4,7 @@
 //   bench_year [sqlite|odbc] [receipts per day] [runs]     (defaults: sqlite, 4000, 5)
 //
 // The data (YearData): 4 registers, 365 days, 4000 receipts a day by default (about 1.5
-// million receipts, 15 million lines and as many ledger rows, 3 million protocol rows), daily
+// million receipts, 14 million lines and as many ledger rows, 3 million protocol rows), daily
 // closings and a weekly empties return (the first on day 1). Day 1 is filled with the layout's
 // indexes in place; days 2 to 365 are filled without them, and the indexes (and the stock balance)
 // are then built as an upgrade builds them. "odbc" uses the data source in $LEERGUT_TEST_ODBC_DSN.
