@@ -86,21 +86,8 @@ int main(int argc, char* argv[]) {
         QFile::remove(r.archivePath);
     };
     const auto floor = [&] {
-        const QString copy = QDir(floorDir).filePath(QStringLiteral("db_source.posdb"));
-        const QString zip = QDir(floorDir).filePath(QStringLiteral("floor.zip"));
-        QString why;
-        if (!Database::compactFile(file, copy, &why)) {
-            out << "floor copy failed: " << why << Qt::endl;
+        if (!BenchSupport::copyAndZip(file, floorDir))
             failed = true;
-        }
-        QProcess p;
-        p.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), zip, copy});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-            out << "zip failed" << Qt::endl;
-            failed = true;
-        }
-        QFile::remove(copy);
-        QFile::remove(zip);
     };
     QList<double> ours, bare;
     BenchSupport::timeAlternating(runs, backup, floor, &ours, &bare);

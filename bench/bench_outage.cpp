@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                                        home.home.resolve(QStringLiteral("data/bon.prn")));
     ProtocolLog protocol(home.database, home.settings, clock);
     home.database.openProtocol();
-    FixedAnswerPrompts prompts(1); // counts what the register would show
+    BenchSupport::QuietPrompts prompts; // counts what the register would show
     ConnectionMonitor monitor(home.database, &protocol, &prompts);
     Session s = home.session();
     s.protocol = &protocol;

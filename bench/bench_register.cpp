@@ -73,7 +73,7 @@ Figures run(int storedReceipts) {
     settings.prepareAtStartup();
     db.openMain(false);
     ProtocolLog protocol(db, settings, clock);
-    FixedAnswerPrompts prompts(1);
+    BenchSupport::QuietPrompts prompts;
     Session session;
     session.home = home;
     session.settings = &settings;

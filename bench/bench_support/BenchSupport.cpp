@@ -2,11 +2,13 @@
 
 #include "foundation/Sql.h"
 
+#include <QColor>
 #include <QCoreApplication>
-#include <QSqlQuery>
-#include <QTextStream>
-
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
 
@@ -74,6 +76,15 @@ bool BenchSupport::report(const QString& name, double medianMs, double floorMs, 
     return ratio <= target;
 }
 
+bool BenchSupport::reportFlat(const QString& name, double day1Ms, double day365Ms, double target) {
+    const double ratio = day1Ms > 0 ? day365Ms / day1Ms : 0;
+    QTextStream(stdout) << name << ": day 1 " << QString::number(day1Ms, 'f', 3) << " ms, day 365 "
+                        << QString::number(day365Ms, 'f', 3) << " ms, ratio "
+                        << QString::number(ratio, 'f', 2) << " (target " << target << ")"
+                        << (ratio <= target ? "" : "  NOT MET") << Qt::endl;
+    return ratio <= target;
+}
+
 bool BenchSupport::run(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
     bool ok = false;
     QSqlQuery q = Sql::exec(db, sql, args, &ok);
@@ -83,9 +94,30 @@ bool BenchSupport::run(const QSqlDatabase& db, const QString& sql, const QVarian
     return ok;
 }
 
+bool BenchSupport::copyAndZip(const QString& file, const QString& folder) {
+    const QString copy = QDir(folder).filePath(QStringLiteral("db_source.posdb"));
+    const QString zip = QDir(folder).filePath(QStringLiteral("floor.zip"));
+    QString why;
+    bool ok = Database::compactFile(file, copy, &why);
+    if (!ok)
+        QTextStream(stdout) << "floor copy failed: " << why << Qt::endl;
+    QProcess p;
+    p.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), zip, copy});
+    if (ok && (!p.waitForFinished(-1) || p.exitCode() != 0)) {
+        QTextStream(stdout) << "zip failed" << Qt::endl;
+        ok = false;
+    }
+    QFile::remove(copy);
+    QFile::remove(zip);
+    return ok;
+}
+
 BenchSupport::Home::Home(const Clock& c)
-    : clock(c), home(dir.path()), settings(home), database(settings, c) {
+    : clock(c), home(dir.path()), settings(home), database(settings, c),
+      protocol(database, settings, c) {
     home.ensureFolders();
+    // In the order of the program start: the protocol database tells a first start.
+    m_protocolOpen = database.openProtocol();
     settings.prepareAtStartup();
 }
 
@@ -104,11 +136,20 @@ bool BenchSupport::Home::open(const QString& engine, const QString& schemaPrefix
     return opened;
 }
 
+bool BenchSupport::Home::openProtocol() {
+    if (m_protocolOpen)
+        return true;
+    QTextStream(stdout) << "no protocol database: " << database.lastError() << Qt::endl;
+    return false;
+}
+
 Session BenchSupport::Home::session() {
     Session s;
     s.home = home;
     s.settings = &settings;
     s.database = &database;
+    s.protocol = &protocol;
+    s.prompts = &prompts;
     s.clock = &clock;
     return s;
 }

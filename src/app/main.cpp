@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,5 +119,15 @@ int main(int argc, char* argv[]) {
     navigator.showLogin();
     if (!navigator.currentWindow())
         return 0;
+    if (envSet("LEERGUT_STARTUP_PROBE")) {
+        // The start-up benchmark: once the login is shown and the events of its showing are
+        // handled, say so and end as a closed program would.
+        QTimer::singleShot(0, &app, [&navigator] {
+            std::fputs("login ready\n", stdout);
+            std::fflush(stdout);
+            navigator.closeAll();
+            QCoreApplication::quit();
+        });
+    }
     return app.exec();
 }

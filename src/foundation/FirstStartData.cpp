@@ -5,13 +5,21 @@
 #include "foundation/Sql.h"
 
 namespace {
+QString hashSetting(const QString& operatorId) {
+    return QStringLiteral("FirstStartHash") + operatorId;
+}
+
 bool addOperator(QSqlDatabase& db, const QByteArray& salt, int id, const QString& name,
                  const QString& code, int status, int training, bool allRights) {
     // The table is new, so the keys come out as 1, 2, 3 in insertion order on every engine.
-    Q_UNUSED(id);
+    const QString hash = OperatorCode::hash(code, salt);
+    if (!Sql::insertRow(db, QStringLiteral("TBL_CONFIG"),
+                        {{QStringLiteral("Setting"), hashSetting(QString::number(id))},
+                         {QStringLiteral("Value"), hash}}))
+        return false;
     Sql::Columns c = {{QStringLiteral("UserName"), name},
                       {QStringLiteral("Login"), name},
-                      {QStringLiteral("Password"), OperatorCode::hash(code, salt)},
+                      {QStringLiteral("Password"), hash},
                       {QStringLiteral("aktiv"), 1},
                       {QStringLiteral("Status"), status},
                       {QStringLiteral("LoginKasse"), QStringLiteral("0")},
@@ -25,6 +33,22 @@ bool addOperator(QSqlDatabase& db, const QByteArray& salt, int id, const QString
     return Sql::insertRow(db, QStringLiteral("TBL_PERSONAL"), c);
 }
 } // namespace
+
+QString FirstStartData::shippedCodeHash(const QSqlDatabase& db, const QString& operatorId,
+                                        const QString& code) {
+    const QString kept =
+        Sql::scalar(db, QStringLiteral("SELECT Value FROM TBL_CONFIG WHERE Setting = ?"),
+                    {hashSetting(operatorId)})
+            .toString();
+    if (!kept.isEmpty())
+        return kept;
+    // A database made before the hashes were kept: computed now, kept for the next start.
+    const QString hash = OperatorCode::hashFor(db, code);
+    Sql::insertRow(
+        db, QStringLiteral("TBL_CONFIG"),
+        {{QStringLiteral("Setting"), hashSetting(operatorId)}, {QStringLiteral("Value"), hash}});
+    return hash;
+}
 
 bool FirstStartData::insert(QSqlDatabase& db) {
     bool ok = Sql::insertRow(db, QStringLiteral("TBL_CONFIG"),

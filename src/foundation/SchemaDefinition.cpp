@@ -98,6 +98,9 @@ using T = SchemaColumn::Type;
 //  7  the empties stock kept as a balance per deposit kind (tbl_leergut_bestand), maintained
 //     by the database's own triggers on the ledger, so its read does not grow with the years
 //     of ledger rows.
+//  8  indexes for what a year of receipts made slow: the voucher code of a receipt (the scan in
+//     the receipt history) and the number of an empties return (its history, its rows and the
+//     next number), which otherwise read every receipt or every ledger row.
 QList<SchemaTable> businessTables() {
     QList<SchemaColumn> personal = {{u"UserName"_s, T::Text},
                                     {u"Login"_s, T::Text},
@@ -502,6 +505,12 @@ QList<SchemaIndex> businessIndexes() {
         {u"ix_best_datum"_s, u"TBL_BESTELLUNGEN"_s, {u"Datum"_s}, 3},
         // The empties stock per deposit kind, read from the index alone.
         {u"ix_leergut_pf_menge"_s, u"tbl_leergut"_s, {u"Pf_ID"_s, u"Lg_menge"_s}, 4},
+        {u"ix_best_tisch"_s, u"TBL_BESTELLUNGEN"_s, {u"TischText"_s}, 8},
+        // The returns' history reads its rows from the index alone.
+        {u"ix_leergut_abgabe"_s,
+         u"tbl_leergut"_s,
+         {u"Lg_abgabe"_s, u"Lg_abgabe_datum"_s, u"Lg_lieferant_id"_s},
+         8},
     };
 }
 

@@ -159,11 +159,12 @@ EmptiesReturns::Booking EmptiesReturns::book(qint64 supplierId) {
 QList<EmptiesReturns::Head> EmptiesReturns::history() const {
     QList<Head> out;
     bool ok = false;
-    // One row per return: its rows share number, time and supplier.
+    // One row per return: its rows share number, time and supplier. Return numbers start at
+    // 1 (booked rows carry 0), so "> 0" reads only the returns' rows from the number's index.
     QSqlQuery q = Sql::exec(m_session.database->main(),
                             QStringLiteral("SELECT Lg_abgabe, Min(Lg_abgabe_datum),"
                                            " Min(Lg_lieferant_id) FROM tbl_leergut WHERE"
-                                           " Lg_abgabe_datum IS NOT NULL AND Lg_abgabe <> 0"
+                                           " Lg_abgabe_datum IS NOT NULL AND Lg_abgabe > 0"
                                            " GROUP BY Lg_abgabe ORDER BY Lg_abgabe"),
                             {}, &ok);
     while (ok && q.next())

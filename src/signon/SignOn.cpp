@@ -270,11 +270,11 @@ QList<SignOn::FirstStartCode> SignOn::unchangedFirstStartCodes(const QSqlDatabas
         {QStringLiteral("Kasse"), QStringLiteral("2"), FirstStartData::kCashierCode}};
     QList<FirstStartCode> unchanged;
     for (const FirstStartCode& c : shipped) {
-        const QVariant id =
-            Sql::scalar(db,
-                        QStringLiteral("SELECT PersonalID FROM TBL_PERSONAL WHERE PersonalID = ? "
-                                       "AND Password = ?"),
-                        {c.operatorId.toLongLong(), OperatorCode::hashFor(db, c.code)});
+        const QVariant id = Sql::scalar(
+            db,
+            QStringLiteral("SELECT PersonalID FROM TBL_PERSONAL WHERE PersonalID = ? "
+                           "AND Password = ?"),
+            {c.operatorId.toLongLong(), FirstStartData::shippedCodeHash(db, c.operatorId, c.code)});
         if (id.isValid() && !id.isNull())
             unchanged << c;
     }

@@ -65,7 +65,7 @@ class TstSchemaUpgrade : public QObject {
 private slots:
     void definitionVersions() {
         const SchemaDefinition& d = SchemaDefinition::business();
-        QCOMPARE(d.version(), 7);
+        QCOMPARE(d.version(), 8);
         const SqlDialect sqlite(Engine::SQLite);
         // Version 1 had no voucher validity; the current layout has every column.
         const QStringList v1 = d.createStatements(sqlite, 1);
@@ -76,6 +76,13 @@ private slots:
         QVERIFY(now.filter(u"ix_leergut_pf ON"_s).isEmpty());
         QVERIFY(now.contains(u"CREATE INDEX IF NOT EXISTS ix_leergut_pf_menge ON tbl_leergut "
                              "(Pf_ID, Lg_menge)"_s));
+        // Version 8: the voucher code and the empties return number are looked up by index.
+        for (const QString& ix : {u"ix_best_tisch ON TBL_BESTELLUNGEN (TischText)"_s,
+                                  u"ix_leergut_abgabe ON tbl_leergut (Lg_abgabe, Lg_abgabe_datum, "
+                                  "Lg_lieferant_id)"_s}) {
+            QVERIFY(!d.createStatements(sqlite, 7).contains(u"CREATE INDEX IF NOT EXISTS "_s + ix));
+            QVERIFY(now.contains(u"CREATE INDEX IF NOT EXISTS "_s + ix));
+        }
         QCOMPARE(now.first(), u"CREATE TABLE IF NOT EXISTS TBL_CONFIG (ID INTEGER PRIMARY KEY "
                               "AUTOINCREMENT, Setting TEXT, Value TEXT)"_s);
         QCOMPARE(d.createStatements(SqlDialect(Engine::PostgreSQL)).first(),

@@ -489,6 +489,14 @@ private slots:
         QString text = SignOn::tipsText(SignOn::unchangedFirstStartCodes(db));
         for (const char* code : {"1000", "2000", "3000"})
             QVERIFY2(text.contains(code), code);
+        // A database made before the shipped codes' hashes were kept: they are computed once
+        // and kept for the next start.
+        Sql::exec(db, "DELETE FROM TBL_CONFIG WHERE Setting LIKE 'FirstStartHash%'");
+        QCOMPARE(SignOn::unchangedFirstStartCodes(db).size(), 3);
+        QCOMPARE(Sql::scalar(db, "SELECT Count(*) FROM TBL_CONFIG WHERE Setting LIKE "
+                                 "'FirstStartHash%'")
+                     .toInt(),
+                 3);
 
         // Once the administrator's code is changed the hint no longer shows at start, and its
         // text never shows the changed operator's old code.
