@@ -39,9 +39,6 @@ class QuietPrompts : public FixedAnswerPrompts {
 public:
     QuietPrompts() : FixedAnswerPrompts(1) {}
 };
-}
-}
-;
 
 // The floor of a backup: the engine's bare copy of the SQLite file (VACUUM INTO) into folder,
 // then the command-line zip of that copy; both removed again. False (after printing why) when
