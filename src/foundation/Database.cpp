@@ -127,7 +127,7 @@ bool Database::reconnectMain(QString* error) {
                 rememberFile();
         } else {
             db.close();
-            ok = db.open();
+            ok = db.open() && Sql::execAll(db, SqlDialect(Engine::PostgreSQL).sessionStatements());
             why = ok ? QString() : db.lastError().text();
             // The schema of the test fixtures is a setting of the session.
             if (ok && !m_odbcSchema.isEmpty() &&
@@ -234,6 +234,8 @@ bool Database::openOdbc(const QString& dsn, const QString& user, const QString& 
         if (!db.open()) {
             m_lastError = QStringLiteral("Die ODBC-Datenquelle '%1' kann nicht geöffnet werden: %2")
                               .arg(dsn, db.lastError().text());
+        } else if (!Sql::execAll(db, SqlDialect(Engine::PostgreSQL).sessionStatements())) {
+            m_lastError = db.lastError().text();
         } else if (!m_odbcSchema.isEmpty() && !SqlDialect::isIdentifier(m_odbcSchema)) {
             m_lastError = QStringLiteral("Ungültiger Schemaname '%1'.").arg(m_odbcSchema);
         } else if (!m_odbcSchema.isEmpty() &&

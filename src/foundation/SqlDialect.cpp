@@ -145,6 +145,15 @@ QStringList SqlDialect::useSchemaStatements(const QString& schema) const {
             QStringLiteral("SET search_path TO ") + schema};
 }
 
+QStringList SqlDialect::sessionStatements() const {
+    if (isSqlite())
+        return {};
+    // Starting the workers of a parallel plan costs tens of milliseconds on a small server,
+    // more than the till's everyday reads (a day, an operator's open receipts) take in one
+    // process on a year's tables; only reads of weeks and months are worth it.
+    return {QStringLiteral("SET parallel_setup_cost TO 10000")};
+}
+
 QString SqlDialect::snapshotStatement() const {
     return isSqlite() ? QStringLiteral("VACUUM INTO ?") : QString();
 }

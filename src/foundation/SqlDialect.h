@@ -62,6 +62,8 @@ public:
     // Statements that make the connection work in schema (created when missing); PostgreSQL
     // only ({} for SQLite, whose file is its schema). {} for a name that is no identifier.
     QStringList useSchemaStatements(const QString& schema) const;
+    // What every new connection to the server sets for its session (none for SQLite).
+    QStringList sessionStatements() const;
 
     // A consistent copy of the whole open database in a new file (the write-ahead log
     // included) while others keep working: SQLite VACUUM INTO with the path bound. PostgreSQL

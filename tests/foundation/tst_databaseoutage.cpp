@@ -163,6 +163,8 @@ private slots:
         QVERIFY(count(held, "SELECT Count(*) FROM tbl_config") > 0);
         QVERIFY(t->db->statements().exec(held, "SELECT 1", {}).ok());
         QVERIFY(t->db->checkMain());
+        // The new session is set up as the first one was.
+        QCOMPARE(Sql::scalar(held, "SHOW parallel_setup_cost").toString(), QString("10000"));
     }
 
     // While the server is stopped, reconnecting fails and says why; the place names the
