@@ -4,15 +4,11 @@
 // (one row committed into an SQLite file with the business database's settings, one protocol
 // entry). Target: at most twice the floor, and the same with 100,000 stored receipts.
 #include "BenchSupport.h"
-#include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DateFormats.h"
-#include "foundation/HomeFolder.h"
 #include "foundation/PromptService.h"
-#include "foundation/ProtocolLog.h"
-#include "foundation/Session.h"
-#include "foundation/SettingsStore.h"
 #include "foundation/Sql.h"
+#include "foundation/TillServices.h"
 #include "receipts/ReceiptBooking.h"
 #include "register/ReceiptInProgress.h"
 
@@ -64,23 +60,15 @@ struct Figures {
 
 Figures run(int storedReceipts) {
     QTemporaryDir dir;
-    HomeFolder home(dir.path());
-    home.ensureFolders();
-    SettingsStore settings(home);
-    Clock clock;
-    Database db(settings, clock);
-    db.openProtocol();
-    settings.prepareAtStartup();
-    db.openMain(false);
-    ProtocolLog protocol(db, settings, clock);
     BenchSupport::QuietPrompts prompts;
-    Session session;
-    session.home = home;
-    session.settings = &settings;
-    session.database = &db;
-    session.protocol = &protocol;
-    session.clock = &clock;
-    session.prompts = &prompts;
+    TillServices till(HomeFolder(dir.path()), prompts);
+    HomeFolder& home = till.home;
+    Database& db = till.database;
+    home.ensureFolders();
+    db.openProtocol();
+    till.settings.prepareAtStartup();
+    db.openMain(false);
+    Session& session = till.session;
     session.operatorId = QStringLiteral("2");
     if (storedReceipts > 0)
         storeReceipts(db.main(), storedReceipts);
@@ -96,7 +84,7 @@ Figures run(int storedReceipts) {
         Sql::exec(bare, "CREATE TABLE t (ID INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT, b DOUBLE)");
         f.floorMs = BenchSupport::medianMs(kPresses, [&] {
             Sql::exec(bare, "INSERT INTO t (a, b) VALUES (?, ?)", {QStringLiteral("Einweg"), 0.25});
-            protocol.write(
+            till.protocol.write(
                 QStringLiteral("PfandRueckzahlung: Einweg 0,25 - 1 x 0,25| MwSt: 19| Bon: 1"));
         });
         bare.close();

@@ -13,12 +13,8 @@
 // completed=.. notbooked=..".
 #include "EventPause.h"
 #include "ScriptedPrompt.h"
-#include "foundation/Clock.h"
 #include "foundation/ConnectionMonitor.h"
-#include "foundation/Database.h"
-#include "foundation/ProtocolLog.h"
-#include "foundation/Session.h"
-#include "foundation/SettingsStore.h"
+#include "foundation/TillServices.h"
 #include "register/ReceiptCompletion.h"
 #include "register/ReceiptInProgress.h"
 
@@ -46,33 +42,24 @@ int main(int argc, char** argv) {
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("v")));
     p.process(app);
 
-    HomeFolder home(p.value(QStringLiteral("home")));
-    if (!home.ensureFolders())
+    ScriptedPrompt prompts;
+    TillServices till(HomeFolder(p.value(QStringLiteral("home"))), prompts);
+    if (!till.home.ensureFolders())
         return fail(QStringLiteral("home folder"));
-    SettingsStore settings(home);
-    Clock clock;
-    Database database(settings, clock);
-    ProtocolLog protocol(database, settings, clock);
+    Database& database = till.database;
     if (!database.openProtocol())
         return fail(database.lastError());
-    settings.prepareAtStartup();
-    settings.writeConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("BonPrinter"),
-                              QStringLiteral("file:") + p.value(QStringLiteral("print")));
+    till.settings.prepareAtStartup();
+    till.settings.writeConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("BonPrinter"),
+                                   QStringLiteral("file:") + p.value(QStringLiteral("print")));
     bool opened = false;
     for (int attempt = 0; !opened && attempt < 5; ++attempt)
         opened = database.openOdbc(p.value(QStringLiteral("odbc")), QString(), QString());
     if (!opened)
         return fail(database.lastError());
 
-    ScriptedPrompt prompts;
-    ConnectionMonitor monitor(database, &protocol, &prompts);
-    Session s;
-    s.home = home;
-    s.settings = &settings;
-    s.database = &database;
-    s.protocol = &protocol;
-    s.clock = &clock;
-    s.prompts = &prompts;
+    ConnectionMonitor monitor(database, &till.protocol, &prompts);
+    Session& s = till.session;
     s.connection = &monitor;
     s.registerId = p.value(QStringLiteral("register"));
     s.operatorId = p.value(QStringLiteral("operator"));
