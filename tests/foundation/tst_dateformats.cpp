@@ -1,12 +1,19 @@
 #include "foundation/DateFormats.h"
 
 #include <QTest>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
 class TstDateFormats : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // The shop's own clock, with its changes of summer time.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+
     // The texts written from one moment.
     void formats_data() {
         QTest::addColumn<QDateTime>("moment");
@@ -74,6 +81,33 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
         QCOMPARE(DateFormats::fromDb(text), expected);
+    }
+
+    // Stored times are read by hand in their usual form; what comes out is what Qt's own
+    // parser makes of the same text, also on the days the clocks change (Central European
+    // time: the hour 02:00-03:00 of the last Sunday in March does not exist, the one of the
+    // last Sunday in October twice).
+    void fromDbAgreesWithQt_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"2024-03-05 14:07:31", "2024-03-05T14:07:31", "0001-01-01 00:00:00",
+                              "9999-12-31 23:59:59", "2024-02-29 12:00:00", "2023-02-29 12:00:00",
+                              "2024-03-31 01:59:59", "2024-03-31 02:30:00", "2024-03-31 03:00:00",
+                              "2024-10-27 02:30:00", "2024-3-05 14:07:31", "2024-03-05 14:07:3x",
+                              "2024-03-05 24:00:00", "2024-03-05/14:07:31", "2024-00-10 10:00:00"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void fromDbAgreesWithQt() {
+        QFETCH(QString, text);
+        QDateTime qt;
+        for (const QString& f : {u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-ddTHH:mm:ss"_s}) {
+            qt = QDateTime::fromString(text, f);
+            if (qt.isValid())
+                break;
+        }
+        const QDateTime ours = DateFormats::fromDb(text);
+        QCOMPARE(ours.isValid(), qt.isValid());
+        if (qt.isValid())
+            QCOMPARE(ours.toMSecsSinceEpoch(), qt.toMSecsSinceEpoch());
     }
 
     void parseDisplay_data() {
