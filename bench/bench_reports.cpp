@@ -150,13 +150,7 @@ int main(int argc, char* argv[]) {
 
     FixedClock clock(kFirstDay.addDays(kDays - 1).addSecs(20 * 3600));
     BenchSupport::Home bench(clock);
-    // LEERGUT_BENCH_KEEP=1 keeps the filled home folder (and the PostgreSQL schema) for a look
-    // at the query plans.
-    const bool keep = qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP");
-    if (keep) {
-        bench.dir.setAutoRemove(false);
-        out << "home folder " << bench.dir.path() << Qt::endl;
-    }
+    const bool keep = bench.keep;
     Database& database = bench.database;
     if (!bench.open(engine, QStringLiteral("bench_reports")))
         return 1;

@@ -11,7 +11,8 @@
 //
 // One line per screen with both medians and their "ratio" (target 1.5: flat in history). What
 // must read the whole period is held to its floor instead: the journal of a month against the
-// bare query of that month (2), the backup against the engine's copy plus zip (1.5).
+// bare query of that month (2), the empties-returns history (every return ever booked) against
+// the bare read of the same rows (1.5), the backup against the engine's copy plus zip (1.5).
 #include "BenchSupport.h"
 #include "JournalFloor.h"
 #include "StartupProbe.h"
@@ -72,7 +73,7 @@ public:
         f << timed(QStringLiteral("takings overview"), [&] { TakingsOverview::forNow(m_session); });
         journal(&f);
         f << timed(QStringLiteral("empties stock"), [&] { TakingsOverview::stock(db()); });
-        f << timed(QStringLiteral("empties-returns history"), [&] {
+        f << timed(kReturnsHistory, [&] {
             EmptiesReturns returns(m_session);
             const QList<EmptiesReturns::Head> heads = returns.history();
             if (!heads.isEmpty())
@@ -97,19 +98,68 @@ public:
         return {open, sort};
     }
 
+    // The empties-returns history lists every return ever booked (one on day 1, one a week
+    // after that), so it is held to the bare read of what it shows: the returns and the rows
+    // of the last one, the values as the driver hands them over and the times read by Qt's ISO
+    // reader (a local time each, as the screen needs them). Also the number of returns.
+    std::pair<double, int> returnsHistoryFloor() {
+        int returns = 0;
+        const double ms =
+            timed(kReturnsHistory, [&] {
+                QSqlQuery heads =
+                    Sql::exec(db(), QStringLiteral("SELECT Lg_abgabe, Min(Lg_abgabe_datum),"
+                                                   " Min(Lg_lieferant_id) FROM tbl_leergut WHERE"
+                                                   " Lg_abgabe_datum IS NOT NULL AND Lg_abgabe > 0"
+                                                   " GROUP BY Lg_abgabe ORDER BY Lg_abgabe"));
+                QList<QVariantList> list;
+                while (heads.next())
+                    list.append({heads.value(0),
+                                 QDateTime::fromString(heads.value(1).toString(), Qt::ISODate),
+                                 heads.value(2)});
+                returns = int(list.size());
+                if (list.isEmpty())
+                    return;
+                QSqlQuery rows =
+                    Sql::exec(db(),
+                              QStringLiteral("SELECT Pf_name, Lg_preis, Lg_menge FROM"
+                                             " tbl_leergut WHERE Lg_abgabe = ? ORDER BY ID"),
+                              {list.last().first()});
+                QList<QVariantList> lines;
+                while (rows.next())
+                    lines.append({rows.value(0), rows.value(1), rows.value(2)});
+            }).second;
+        return {ms, returns};
+    }
+
+    static inline const QString kReturnsHistory = QStringLiteral("empties-returns history");
+
 private:
     QSqlDatabase db() const { return m_home.database.main(); }
     bool isSqlite() const { return m_home.database.dialect().isSqlite(); }
 
     // The median of m_runs runs of step (after one to warm up); prepare runs untimed before
-    // each.
+    // each. A step without preparation that takes under a few milliseconds is timed in
+    // batches of that length (the time of one step given), so the clock's grain and a single
+    // interruption do not decide its figure.
     std::pair<QString, double> timed(const QString& name, const std::function<void()>& step,
                                      const std::function<void()>& prepare = {}) {
+        constexpr double kBatchMs = 5;
+        int batch = 1;
+        if (!prepare) {
+            const double once = BenchSupport::timeRuns(1, step).first();
+            batch = once >= kBatchMs ? 1 : std::min(1000, int(kBatchMs / std::max(once, 0.001)));
+        }
         QList<double> times;
         for (int i = 0; i <= m_runs; ++i) {
             if (prepare)
                 prepare();
-            const double ms = BenchSupport::timeRuns(1, step).first();
+            const double ms = BenchSupport::timeRuns(1,
+                                                     [&] {
+                                                         for (int k = 0; k < batch; ++k)
+                                                             step();
+                                                     })
+                                  .first() /
+                              batch;
             if (i > 0)
                 times << ms;
         }
@@ -295,6 +345,7 @@ int main(int argc, char* argv[]) {
         return 1;
     const double day1FillS = fillTimer.elapsed() / 1000.0;
     const Figures day1 = screens.measure(0);
+    const std::pair<double, int> returns1 = screens.returnsHistoryFloor();
     const bool sqlite = bench.database.dialect().isSqlite();
     const auto backup1 = sqlite ? backupFigures(bench, runs) : std::pair<double, double>{};
 
@@ -331,6 +382,7 @@ int main(int argc, char* argv[]) {
 
     const Figures day365 = screens.measure(shape.days - 1);
     const std::pair<double, double> floors = screens.journalMonthFloors(shape.days - 1);
+    const std::pair<double, int> returns365 = screens.returnsHistoryFloor();
     bool met = true;
     for (int i = 0; i < day1.size(); ++i) {
         const QString& name = day1.at(i).first;
@@ -341,6 +393,15 @@ int main(int argc, char* argv[]) {
                       name.endsWith(QLatin1String("Preis")) ? floors.second : floors.first, 2.0) &&
                   met;
             out << "  (day 1: " << QString::number(day1.at(i).second, 'f', 3) << " ms)" << Qt::endl;
+        } else if (name == Screens::kReturnsHistory) {
+            met = BenchSupport::report(
+                      name + QStringLiteral(" (day 365, %1 returns, next to the bare query)")
+                                 .arg(returns365.second),
+                      day365.at(i).second, returns365.first, 1.5) &&
+                  met;
+            out << "  (day 1, " << returns1.second
+                << " return: " << QString::number(day1.at(i).second, 'f', 3) << " ms, bare "
+                << QString::number(returns1.first, 'f', 3) << " ms)" << Qt::endl;
         } else {
             met =
                 BenchSupport::reportFlat(name, day1.at(i).second, day365.at(i).second, 1.5) && met;
@@ -355,7 +416,7 @@ int main(int argc, char* argv[]) {
               met;
     }
     data.finish();
-    if (!sqlite)
+    if (!sqlite && !bench.keep)
         BenchSupport::run(db, QStringLiteral("DROP SCHEMA ") + bench.database.odbcSchema() +
                                   QStringLiteral(" CASCADE"));
     return met ? 0 : 3;

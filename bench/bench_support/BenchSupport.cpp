@@ -113,8 +113,14 @@ bool BenchSupport::copyAndZip(const QString& file, const QString& folder) {
 }
 
 BenchSupport::Home::Home(const Clock& c)
-    : clock(c), home(dir.path()), settings(home), database(settings, c),
-      protocol(database, settings, c) {
+    : clock(c), keep(qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP")), home(dir.path()),
+      settings(home), database(settings, c), protocol(database, settings, c) {
+    // LEERGUT_BENCH_KEEP=1 keeps the filled home folder (and a PostgreSQL schema) for a look
+    // at its data and query plans afterwards.
+    if (keep) {
+        dir.setAutoRemove(false);
+        QTextStream(stdout) << "home folder " << dir.path() << Qt::endl;
+    }
     home.ensureFolders();
     // In the order of the program start: the protocol database tells a first start.
     m_protocolOpen = database.openProtocol();

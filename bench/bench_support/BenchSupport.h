@@ -60,6 +60,7 @@ struct Home {
     Session session();
 
     const Clock& clock;
+    const bool keep; // LEERGUT_BENCH_KEEP is set: the folder (and schema) stay
     QTemporaryDir dir;
     HomeFolder home;
     SettingsStore settings;
