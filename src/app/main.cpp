@@ -2,6 +2,7 @@
 #include "customerdisplay/windows/HardwareWindow.h"
 #include "foundation/ConnectionMonitor.h"
 #include "foundation/HomeFolder.h"
+#include "foundation/ProcessMemory.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/TillServices.h"
@@ -44,6 +45,7 @@ bool displayAvailable(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ProcessMemory::configure();
     // --version, --help and the settings tasks of leergut-shared-database need no display.
     if (const std::optional<int> done = CommandLineTasks::run(argc, argv))
         return *done;

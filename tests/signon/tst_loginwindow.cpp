@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -303,6 +305,24 @@ private slots:
         QCOMPARE(nav.currentWindow()->objectName(), QString("mainForm"));
         QCOMPARE(keyboard.closed, 1);
         QVERIFY(!keyboard.isOpen());
+    }
+
+    // A main window that is replaced takes the pictures the style cached for its colours
+    // along: a register signed on anew every day would otherwise fill Qt's cache (10 MB).
+    void replacedWindowsLeaveNoCachedPictures() {
+        TestHome t;
+        QVERIFY2(t.ok(), qPrintable(t.error()));
+        AppNavigator nav(t.session);
+        nav.setLocale(kGerman);
+        nav.showLogin();
+        QPixmap picture(64, 64);
+        picture.fill(Qt::red);
+        QVERIFY(QPixmapCache::insert(QStringLiteral("probe"), picture));
+        press(nav.loginWindow(), keysFor("2000") << "cmdAnmelden");
+        QCOMPARE(nav.currentWindow()->objectName(), QString("mainForm"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPixmap found;
+        QVERIFY(!QPixmapCache::find(QStringLiteral("probe"), &found));
     }
 
     void clockBehindReceiptsKeepsTheRegisterClosed() {

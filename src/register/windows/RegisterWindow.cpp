@@ -4,6 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Money.h"
+#include "foundation/ProcessMemory.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/PromptService.h"
 #include "foundation/Session.h"
@@ -576,6 +577,8 @@ void RegisterWindow::openHistory() {
         return;
     }
     m_history = new ReceiptHistoryWindow(m_session, this);
+    // Its list may hold the day's receipts; their memory goes back once it is closed.
+    ProcessMemory::releaseWhenGone(m_history);
     connect(m_history, &ReceiptHistoryWindow::closed, this, [this] { focusCode(); });
     m_history->placeOver(QRect(mapToGlobal(m_layout.workArea.topLeft()), m_layout.workArea.size()),
                          m_layout.scale);

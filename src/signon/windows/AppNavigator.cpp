@@ -1,5 +1,6 @@
 #include "signon/windows/AppNavigator.h"
 
+#include "foundation/ProcessMemory.h"
 #include "foundation/PromptService.h"
 #include "foundation/ScreenKeyboard.h"
 #include "foundation/Session.h"
@@ -12,6 +13,7 @@
 #include "signon/windows/PlaceholderWindow.h"
 
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 
@@ -45,6 +47,12 @@ void AppNavigator::open(QWidget* window) {
     }
     if (previous && previous != window) {
         previous->hide();
+        // The pictures the style cached for its buttons carry its palette and are of no use
+        // to the next window; what it used goes back to the system while nobody works.
+        connect(previous, &QObject::destroyed, this, [] {
+            QPixmapCache::clear();
+            ProcessMemory::release();
+        });
         previous->deleteLater();
     }
     emit windowChanged(window);
