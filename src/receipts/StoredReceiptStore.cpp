@@ -2,6 +2,7 @@
 
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"
+#include "foundation/RepeatedTexts.h"
 #include "foundation/Sql.h"
 
 #include <QSqlQuery>
@@ -43,21 +44,21 @@ QString containsPattern(const QString& code) {
 
 // The columns: ID, Rechnungsnr, Datum, Summe, Cashmode, aStorno, Eingabe, Ausgabe,
 // KundenRabatt, ZWSRabatt, then (listing only) Artikel and sAbholdatum.
-StoredReceiptStore::Summary summaryOf(const QSqlQuery& q, bool listing) {
+StoredReceiptStore::Summary summaryOf(const QSqlQuery& q, bool listing, RepeatedTexts& texts) {
     StoredReceiptStore::Summary r;
     r.id = q.value(0).toString();
     r.number = q.value(1).toString();
     r.date = q.value(2).toString();
     r.total = q.value(3).toDouble();
-    r.cashmode = q.value(4).toString();
-    r.storno = orZero(q.value(5));
+    r.cashmode = texts.share(4, q.value(4).toString());
+    r.storno = texts.share(5, orZero(q.value(5)));
     r.cashIn = flag(q.value(6));
     r.cashOut = flag(q.value(7));
-    r.customerDiscount = orZero(q.value(8));
-    r.subtotalDiscount = orZero(q.value(9));
+    r.customerDiscount = texts.share(8, orZero(q.value(8)));
+    r.subtotalDiscount = texts.share(9, orZero(q.value(9)));
     if (listing) {
-        r.article = q.value(10).toString();
-        r.pickupDate = orZero(q.value(11));
+        r.article = texts.share(10, q.value(10).toString());
+        r.pickupDate = texts.share(11, orZero(q.value(11)));
     }
     return r;
 }
@@ -174,8 +175,9 @@ StoredReceiptStore::receiptsBetween(const QDateTime& from, const QDateTime& to,
     sql += QStringLiteral(" ORDER BY ID");
     QList<Summary> rows;
     QSqlQuery q = Sql::exec(m_db, sql, args);
+    RepeatedTexts texts;
     while (q.next())
-        rows << summaryOf(q, true);
+        rows << summaryOf(q, true, texts);
     return rows;
 }
 
@@ -216,8 +218,9 @@ StoredReceiptStore::search(const QString& number, const QString& code, const QSt
     sql += QStringLiteral(" ORDER BY tbl_bestellungen.ID");
     QList<Summary> rows;
     QSqlQuery q = Sql::exec(m_db, sql, args);
+    RepeatedTexts texts;
     while (q.next())
-        rows << summaryOf(q, false);
+        rows << summaryOf(q, false, texts);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/DateFormats.h"
 #include "foundation/Money.h"
 #include "foundation/ProtocolLog.h"
+#include "foundation/RepeatedTexts.h"
 #include "foundation/Session.h"
 #include "foundation/SettingsStore.h"
 #include "printing/PrinterSlot.h"
@@ -87,12 +88,13 @@ void ReceiptHistory::listByDateRange(const QDate& from, const QDate& to) {
     const QDateTime start = from.isValid() ? QDateTime(from, QTime(0, 0, 0)) : QDateTime();
     const QDateTime end = to.isValid() ? QDateTime(to, QTime(23, 59, 59)) : QDateTime();
     QList<ReceiptHistoryModel::Row> rows;
+    RepeatedTexts days;
     for (const StoredReceiptStore::Summary& s :
          storedReceipts().receiptsBetween(start, end, listedOperator())) {
         ReceiptHistoryModel::Row r;
         r.key = s.id;
         r.number = s.number;
-        r.date = dateText(s.date);
+        r.date = days.share(0, dateText(s.date));
         r.total = Money::format(s.total);
         r.payment = (s.cashIn || s.cashOut) ? s.article : s.cashmode;
         r.storno = s.article.contains(QLatin1String("Gutschein")) ? QStringLiteral("1") : s.storno;
