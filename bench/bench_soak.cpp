@@ -1,14 +1,23 @@
 // A register that runs all day: one process books receipts through the register window as the
 // program opens it (the navigator, the register wiring, the window's deposit buttons and
-// " Bon drucken", printing into a file: printer), changes the operator every 500 receipts
-// ("Bediener wechseln", then a sign-on) and opens and closes the receipt history and the
-// X report every 1,000. Sampled every 1,000 receipts: resident memory (and the heap in use), open
-// file descriptors, database connections and the Qt objects alive under the application and its
-// windows. Target after the first 2,000 receipts: memory grows by at most 2 MB; descriptors,
+// " Bon drucken", printing into a file: printer, the pole display on a serial line), changes
+// the operator every 500 receipts ("Bediener wechseln", then a sign-on) and opens and closes
+// the receipt history and the X report every 1,000. It starts on a database holding the week
+// before of a busy shop, as a shop's register starts on its history (on an empty database,
+// SQLite's page cache of 2 MB fills only over the first 3,000 receipts). Sampled every 1,000
+// receipts: resident memory (and the heap in use), open files and sockets (the wake-up
+// descriptors of the threads Qt starts and ends for itself are counted apart, with those
+// threads), database connections and the Qt objects alive under the application and its
+// windows. Target after the first 2,000 receipts: memory grows by at most 2 MB; files,
 // connections and objects not at all.
 //
-//   bench_soak [receipts]     (default 20000)
+//   bench_soak [receipts] [days of history]     (defaults: 20000, 7; 0 days: an empty database)
+//
+// The pole display is a pseudo-terminal whose bytes socat writes into a file; without socat it
+// is left out (and said so).
 #include "BenchSupport.h"
+#include "YearData.h"
+#include "foundation/ProcessMemory.h"
 #include "foundation/Session.h"
 #include "foundation/TillServices.h"
 #include "register/windows/ReceiptHistoryWindow.h"
@@ -22,6 +31,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -36,8 +47,9 @@ QTextStream out(stdout);
 struct Sample {
     int receipts = 0;
     double rssMb = 0;
-    double heapMb = 0; // allocated and not freed (glibc), apart from what the heap keeps
-    int descriptors = 0;
+    double heapMb = 0;   // allocated and not freed (glibc), apart from what the heap keeps
+    int descriptors = 0; // files, sockets, pipes
+    int threads = 0;     // with their wake-up descriptors
     int connections = 0;
     int objects = 0;
     int widgets = 0;
@@ -63,9 +75,14 @@ Sample sample(int receipts, const AppNavigator& navigator) {
     s.receipts = receipts;
     s.rssMb = residentMb();
     s.heapMb = double(mallinfo2().uordblks) / 1048576.0;
-    s.descriptors = int(QDir(QStringLiteral("/proc/self/fd"))
-                            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                            .size());
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd"))
+             .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (!fd.symLinkTarget().endsWith(QLatin1String("anon_inode:[eventfd]")))
+            ++s.descriptors;
+    s.threads = int(QDir(QStringLiteral("/proc/self/task"))
+                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                        .size());
     s.connections = int(QSqlDatabase::connectionNames().size());
     s.objects = treeSize(qApp) + treeSize(&navigator);
     for (const QWidget* w : QApplication::topLevelWidgets())
@@ -75,16 +92,64 @@ Sample sample(int receipts, const AppNavigator& navigator) {
 }
 
 void print(const Sample& s) {
-    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7")
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8")
                .arg(s.receipts, 8)
                .arg(s.rssMb, 7, 'f', 2)
                .arg(s.heapMb, 7, 'f', 2)
-               .arg(s.descriptors, 3)
+               .arg(s.descriptors, 5)
+               .arg(s.threads, 7)
                .arg(s.connections, 11)
                .arg(s.objects, 7)
                .arg(s.widgets, 7)
         << Qt::endl;
 }
+
+// The week before the soak's day, as YearData makes a year (the last day left open).
+bool fillHistory(const QString& folder, int days) {
+    if (days <= 0)
+        return true;
+    YearData::Shape shape;
+    shape.days = days;
+    shape.firstDay = QDate::currentDate().addDays(-days);
+    FixedClock clock(QDateTime(shape.firstDay, QTime(7, 0)));
+    BenchSupport::Home home(clock, folder);
+    if (!home.openProtocol() || !home.open(QStringLiteral("sqlite"), QStringLiteral("bench_soak")))
+        return false;
+    YearData data(home, clock, shape);
+    const bool ok = data.prepare() && data.fillDays(0, days);
+    data.finish();
+    return ok;
+}
+
+// A serial line for the pole display: socat makes a pseudo-terminal and writes what arrives
+// into a file.
+class DisplayLine {
+public:
+    explicit DisplayLine(const QString& folder)
+        : m_port(QDir(folder).filePath(QStringLiteral("ttyDisplay"))),
+          m_sink(QDir(folder).filePath(QStringLiteral("display.out"))) {}
+    ~DisplayLine() {
+        m_socat.kill();
+        m_socat.waitForFinished(2000);
+    }
+    // The port's path, or empty when there is no socat.
+    QString start() {
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("-u"), QStringLiteral("pty,raw,echo=0,link=") + m_port,
+                       QStringLiteral("OPEN:") + m_sink + QStringLiteral(",creat,append")});
+        if (!m_socat.waitForStarted(3000))
+            return QString();
+        for (int i = 0; i < 100 && !QFileInfo::exists(m_port); ++i)
+            m_socat.waitForFinished(50);
+        return QFileInfo::exists(m_port) ? m_port : QString();
+    }
+    qint64 bytes() const { return QFileInfo(m_sink).size(); }
+
+private:
+    QString m_port;
+    QString m_sink;
+    QProcess m_socat;
+};
 
 // The register on screen, driven by its buttons.
 class Register {
@@ -138,12 +203,21 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // As the program's main() does first.
+    ProcessMemory::configure();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int historyDays = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
 
     QTemporaryDir dir;
+    if (!fillHistory(dir.path(), historyDays)) {
+        out << "the week before could not be filled" << Qt::endl;
+        return 1;
+    }
+    DisplayLine display(dir.path());
+    const QString displayPort = display.start();
     BenchSupport::QuietPrompts prompts;
     TillServices till(HomeFolder(dir.path()), prompts);
     Session& session = till.session;
@@ -156,6 +230,11 @@ int main(int argc, char* argv[]) {
     till.settings.writeConfigValue(QStringLiteral("DRUCKER"), QStringLiteral("BonPrinter"),
                                    QStringLiteral("file:") +
                                        dir.filePath(QStringLiteral("bon.prn")));
+    if (displayPort.isEmpty())
+        out << "no socat: the pole display is left out" << Qt::endl;
+    else
+        till.settings.writeConfigValue(QStringLiteral("DRUCKER"),
+                                       QStringLiteral("CustomerDisplayPort"), displayPort);
     AppNavigator navigator(session);
     navigator.setLocale(hooks.locale);
     navigator.setRegisterFactory(&RegisterWiring::createRegister);
@@ -166,14 +245,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    out << "receipts |  RSS MB | heap MB | fds | connections | objects | widgets" << Qt::endl;
+    out << "receipts |  RSS MB | heap MB | files | threads | connections | objects | widgets"
+        << Qt::endl;
     QList<Sample> samples{sample(0, navigator)};
     print(samples.first());
     QElapsedTimer timer;
     timer.start();
     for (int n = 1; n <= receipts; ++n) {
         reg.bookReceipt(n);
-        if (n % 500 == 0 && n < receipts) {
+        if (n % 500 == 0) {
             reg.changeOperator();
             QCoreApplication::processEvents();
             if (!reg.signOn()) {
@@ -201,12 +281,15 @@ int main(int argc, char* argv[]) {
     const double growMb = last.rssMb - base->rssMb;
     const bool met = growMb <= 2.0 && last.descriptors <= base->descriptors &&
                      last.connections <= base->connections && last.objects <= base->objects;
-    out << receipts << " receipts in " << seconds << " s; growth from 2000 to " << last.receipts
-        << " receipts: memory " << QString::number(growMb, 'f', 2) << " MB (target 2; heap in use "
-        << QString::number(last.heapMb - base->heapMb, 'f', 2) << " MB), descriptors "
-        << last.descriptors - base->descriptors << ", connections "
-        << last.connections - base->connections << ", objects " << last.objects - base->objects
-        << " (target 0 each)" << (met ? "" : "  NOT MET") << Qt::endl;
+    out << receipts << " receipts in " << seconds << " s on " << historyDays
+        << " days of history; pole display " << (displayPort.isEmpty() ? 0 : display.bytes())
+        << " bytes; growth from 2000 to " << last.receipts << " receipts: memory "
+        << QString::number(growMb, 'f', 2) << " MB (target 2; heap in use "
+        << QString::number(last.heapMb - base->heapMb, 'f', 2) << " MB), files "
+        << last.descriptors - base->descriptors << " (threads " << last.threads - base->threads
+        << "), connections " << last.connections - base->connections << ", objects "
+        << last.objects - base->objects << " (target 0 each)" << (met ? "" : "  NOT MET")
+        << Qt::endl;
     navigator.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return met ? 0 : 3;

@@ -112,12 +112,13 @@ bool BenchSupport::copyAndZip(const QString& file, const QString& folder) {
     return ok;
 }
 
-BenchSupport::Home::Home(const Clock& c)
-    : clock(c), keep(qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP")), home(dir.path()),
-      settings(home), database(settings, c), protocol(database, settings, c) {
+BenchSupport::Home::Home(const Clock& c, const QString& folder)
+    : clock(c), keep(qEnvironmentVariableIsSet("LEERGUT_BENCH_KEEP")),
+      home(folder.isEmpty() ? dir.path() : folder), settings(home), database(settings, c),
+      protocol(database, settings, c) {
     // LEERGUT_BENCH_KEEP=1 keeps the filled home folder (and a PostgreSQL schema) for a look
     // at its data and query plans afterwards.
-    if (keep) {
+    if (keep && folder.isEmpty()) {
         dir.setAutoRemove(false);
         QTextStream(stdout) << "home folder " << dir.path() << Qt::endl;
     }

@@ -48,7 +48,8 @@ bool copyAndZip(const QString& file, const QString& folder);
 // A home folder in a temporary directory as the program start leaves it, with its settings and
 // its database.
 struct Home {
-    explicit Home(const Clock& clock);
+    // In a temporary folder, or in `folder` (which stays) when one is given.
+    explicit Home(const Clock& clock, const QString& folder = QString());
     // Opens the database on the engine named on the command line: "sqlite" (the file
     // data/db_source.posdb) or "odbc" (the data source $LEERGUT_TEST_ODBC_DSN, in the schema
     // "<schemaPrefix>_<process id>"). Prints "no database: ..." when it cannot.
