@@ -49,7 +49,7 @@ void AppNavigator::open(QWidget* window) {
         previous->hide();
         // The pictures the style cached for its buttons carry its palette and are of no use
         // to the next window; what it used goes back to the system while nobody works. (Qt
-        // 6.4 keeps the key texts of dropped pictures, some 20 KB a register window.)
+        // 6.4 keeps the key texts of dropped pictures: some 20 KB a sign-on.)
         connect(previous, &QObject::destroyed, this, [] {
             QPixmapCache::clear();
             ProcessMemory::release();
