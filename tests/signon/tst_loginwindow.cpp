@@ -222,6 +222,29 @@ private slots:
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     }
 
+    // The type a person sees, as the style sheet gives it (no font set in code outlasts it).
+    void typeOfTheControls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("points");
+        QTest::newRow("title") << "lblTitel" << 14;
+        QTest::newRow("label") << "lblPasswort" << 16;
+        QTest::newRow("code box") << "txtPasswort" << 26;
+        QTest::newRow("error") << "lblFehler" << 16;
+        QTest::newRow("sign on") << "cmdAnmelden" << 17;
+        QTest::newRow("key") << "cmdKey5" << 20;
+    }
+    void typeOfTheControls() {
+        QFETCH(QString, name);
+        QFETCH(int, points);
+        TestHome t;
+        LoginWindow w(t.session);
+        w.show();
+        auto* control = w.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->font().pointSize(), points);
+        QVERIFY(control->font().bold());
+    }
+
     void tipsWindow() {
         TestHome t;
         LoginWindow w(t.session);
