@@ -82,8 +82,9 @@ int main(int argc, char* argv[]) {
     QPointer<SplashWindow> splash;
     ProgramStart::Hooks hooks;
     hooks.showSplash = [&] {
-        fonts.wait();
+        // Made while fontconfig may still be reading: making the window measures no text.
         splash = new SplashWindow;
+        fonts.wait();
         splash->show();
         QCoreApplication::processEvents();
     };

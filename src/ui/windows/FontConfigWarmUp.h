@@ -5,7 +5,7 @@
 // Qt reads it on the first text a window measures (the splash window's), and fontconfig
 // parses some sixty XML files for it: a few milliseconds that can pass while the application
 // object is made and the home folder is checked. wait() comes before the first window is
-// made; Qt then finds the configuration loaded.
+// shown; Qt then finds the configuration loaded.
 class FontConfigWarmUp {
 public:
     FontConfigWarmUp();
