@@ -4,9 +4,8 @@
 
 // A library of the system that the till opens the first time it is needed rather than at its
 // start. A linked library is loaded and bound (-z now) before main() runs, together with every
-// library it needs in turn; libcups alone brings GnuTLS, Kerberos and Avahi along, and with
-// libzip and OpenSSL that was a third of the time from start to login, for what only printing
-// and backups use.
+// library it needs in turn: libcups alone brings GnuTLS, p11-kit and Avahi along, libzip
+// OpenSSL, which cost the start a few milliseconds for what only printing and backups use.
 class SystemLibrary {
 public:
     // name and major version as the linker finds them ("cups", 2: libcups.so.2); package names
