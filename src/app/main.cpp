@@ -13,6 +13,7 @@
 #include "signon/windows/AppNavigator.h"
 #include "signon/windows/SplashWindow.h"
 #include "ui/windows/BareWindowSystem.h"
+#include "ui/windows/FontConfigWarmUp.h"
 #include "ui/windows/WidgetPromptService.h"
 #include "ui/windows/WidgetScreenKeyboard.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
+    FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("leergut"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Leergut"));
@@ -80,7 +82,9 @@ int main(int argc, char* argv[]) {
     QPointer<SplashWindow> splash;
     ProgramStart::Hooks hooks;
     hooks.showSplash = [&] {
+        // Made while fontconfig may still be reading: making the window measures no text.
         splash = new SplashWindow;
+        fonts.wait();
         splash->show();
         QCoreApplication::processEvents();
     };

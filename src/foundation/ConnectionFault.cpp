@@ -1,5 +1,7 @@
 #include "foundation/ConnectionFault.h"
 
+#include "foundation/SystemLibrary.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,6 +13,18 @@
 #include <sqlext.h>
 
 namespace {
+// Asked only on connections of Qt's ODBC driver, which has loaded unixODBC already.
+using DiagnosticRecord = decltype(&SQLGetDiagRec);
+DiagnosticRecord diagnosticRecord() {
+    static const DiagnosticRecord function = [] {
+        static SystemLibrary odbc(QStringLiteral("odbc"), 2, QStringLiteral("libodbc2"));
+        DiagnosticRecord f = nullptr;
+        odbc.resolve(f, "SQLGetDiagRec");
+        return f;
+    }();
+    return function;
+}
+
 // The SQLSTATEs of the diagnostic records on an ODBC handle. The records stay on the handle
 // until its next call, so they can be read after Qt has turned them into a QSqlError (which
 // keeps only the driver's native numbers).
@@ -19,15 +33,16 @@ QStringList sqlStates(SQLSMALLINT handleType, const QVariant& handle) {
     if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(SQLHANDLE)))
         return states;
     const SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
-    if (!h)
+    const DiagnosticRecord diagnostics = diagnosticRecord();
+    if (!h || !diagnostics)
         return states;
     for (SQLSMALLINT record = 1; record <= 8; ++record) {
         SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {0};
         SQLINTEGER native = 0;
         SQLCHAR text[16];
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, h, record, state, &native, text,
-                                         SQLSMALLINT(sizeof text), &length)))
+        if (!SQL_SUCCEEDED(diagnostics(handleType, h, record, state, &native, text,
+                                       SQLSMALLINT(sizeof text), &length)))
             break;
         states << QString::fromLatin1(reinterpret_cast<const char*>(state));
     }

@@ -112,6 +112,17 @@ bool IniDocument::updateFile(qint64* bytesWritten) const {
     return FileUtil::writeFileAtomically(m_path, bytes);
 }
 
+bool IniDocument::updateFileIfChanged(bool* written) const {
+    *written = false;
+    if (m_path.isEmpty() || m_unreadable || m_foreign)
+        return false;
+    QByteArray onDisk;
+    if (FileUtil::readWholeFile(m_path, &onDisk) && onDisk == serialize())
+        return true;
+    *written = updateFile();
+    return *written;
+}
+
 IniDocument::Section* IniDocument::findSection(const QString& name) {
     for (Section& s : m_sections)
         if (sameName(s.name, name))

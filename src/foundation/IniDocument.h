@@ -4,7 +4,8 @@
 
 // One settings file held completely in memory. Sections and entries keep the order in which
 // they were read, duplicates included; every lookup acts on the first match, comparing names
-// without regard to case. Only updateFile() touches the disk after loading.
+// without regard to case. Only updateFile() (and updateFileIfChanged()) touches the disk after
+// loading.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -32,6 +33,9 @@ public:
     // a file that could not be read when it was loaded, one that is no settings file, or one
     // that is marked read-only). *bytesWritten (when given) is the size of what was written.
     bool updateFile(qint64* bytesWritten = nullptr) const;
+    // As updateFile(), but a file that already holds exactly these bytes is left as it is
+    // (*written false), without the write, its flush to the disk and the rename.
+    bool updateFileIfChanged(bool* written) const;
 
     // True when the file held text but not one section header: it is no settings file, and
     // updateFile() refuses to replace it.

@@ -157,13 +157,23 @@ bool SettingsStore::commitConfig() {
 }
 
 bool SettingsStore::fillConfigDefaults() {
+    const QString file = path(File::Config);
+    // Stamped before reading, as current() does.
+    const std::optional<FileStamp> read = FileStamp::of(file);
     stamp(File::Config).reset();
-    m_config.setFilename(path(File::Config));
+    m_config.setFilename(file);
     for (const ConfigDefault& d : ConfigDefaults::table(m_home)) {
         m_config.addSection(d.section);
         m_config.addValue(d.section, d.key, d.value);
     }
-    return m_config.updateFile();
+    bool written = false;
+    if (!m_config.updateFileIfChanged(&written))
+        return false;
+    // A start that finds every key in place writes nothing, and the next read need not parse
+    // the file again.
+    if (!written)
+        stamp(File::Config) = read;
+    return true;
 }
 
 namespace {

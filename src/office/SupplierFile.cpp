@@ -1,6 +1,7 @@
 #include "office/SupplierFile.h"
 
 #include "foundation/Cp1252.h"
+#include "foundation/SystemLibrary.h"
 #include "foundation/TextFileCodec.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 #include <cmath>
 #include <freexl.h>
+#include <optional>
 
 namespace {
 // The compound-file signature every .xls workbook starts with.
@@ -122,34 +124,72 @@ QList<QStringList> SupplierFile::parseText(const QString& text) {
     return records;
 }
 
+namespace {
+// FreeXL is opened with the first workbook (SystemLibrary).
+struct FreeXl {
+    decltype(&freexl_open) open = nullptr;
+    decltype(&freexl_select_active_worksheet) selectWorksheet = nullptr;
+    decltype(&freexl_worksheet_dimensions) dimensions = nullptr;
+    decltype(&freexl_get_cell_value) cellValue = nullptr;
+    decltype(&freexl_close) close = nullptr;
+};
+
+SystemLibrary& freeXlLibrary() {
+    static SystemLibrary library(QStringLiteral("freexl"), 1, QStringLiteral("libfreexl1"));
+    return library;
+}
+
+std::optional<FreeXl> openFreeXl() {
+    SystemLibrary& l = freeXlLibrary();
+    FreeXl x;
+    if (l.resolve(x.open, "freexl_open") &&
+        l.resolve(x.selectWorksheet, "freexl_select_active_worksheet") &&
+        l.resolve(x.dimensions, "freexl_worksheet_dimensions") &&
+        l.resolve(x.cellValue, "freexl_get_cell_value") && l.resolve(x.close, "freexl_close"))
+        return x;
+    return std::nullopt;
+}
+
+const FreeXl* freeXlApi() {
+    static const std::optional<FreeXl> api = openFreeXl();
+    return api ? &*api : nullptr;
+}
+} // namespace
+
 bool SupplierFile::readXls(const QString& path, Table* table, QString* error) {
+    const FreeXl* api = freeXlApi();
+    if (!api) {
+        if (error)
+            *error = freeXlLibrary().missingText();
+        return false;
+    }
     const void* handle = nullptr;
     const QByteArray native = QFile::encodeName(path);
     auto fail = [&] {
         if (handle)
-            freexl_close(handle);
+            api->close(handle);
         if (error)
             *error = QStringLiteral("Die Excel-Datei '%1' kann nicht gelesen werden.").arg(path);
         return false;
     };
-    if (freexl_open(native.constData(), &handle) != FREEXL_OK)
+    if (api->open(native.constData(), &handle) != FREEXL_OK)
         return fail();
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    if (api->selectWorksheet(handle, 0) != FREEXL_OK ||
+        api->dimensions(handle, &rows, &columns) != FREEXL_OK)
         return fail();
     QList<QStringList> records;
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList record;
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
-            record << (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK ? cellText(cell)
-                                                                               : QString());
+            record << (api->cellValue(handle, r, c, &cell) == FREEXL_OK ? cellText(cell)
+                                                                        : QString());
         }
         records << record;
     }
-    freexl_close(handle);
+    api->close(handle);
     // Rows left empty at the end of a sheet are no suppliers.
     while (!records.isEmpty() && records.last().join(QString()).isEmpty())
         records.removeLast();

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "foundation/ConfigDefaults.h"
 #include "foundation/Cp1252.h"
+#include "foundation/FileStamp.h"
 #include "foundation/FileUtil.h"
 #include "foundation/SettingsCipher.h"
 #include "foundation/SettingsStore.h"
@@ -121,6 +122,31 @@ private slots:
         QCOMPARE(d.valueName("DRUCKER", 2), QString("FormularPrinter"));
         QCOMPARE(d.value("EIGENES", "a"), QString("b"));
         QVERIFY(!TestFiles::bytes(h.config()).contains("made by hand"));
+    }
+
+    // A start that finds every key in place leaves the file alone (no write, flush and rename
+    // on every start); a file that differs only in its form is still written as the till
+    // writes it.
+    void startRewritesOnlyAChangedFile_data() {
+        QTest::addColumn<bool>("lineFeeds");
+        QTest::newRow("as the till wrote it") << false;
+        QTest::newRow("same keys, LF line ends") << true;
+    }
+    void startRewritesOnlyAChangedFile() {
+        QFETCH(bool, lineFeeds);
+        Home h;
+        h.settings.prepareAtStartup();
+        const QByteArray written = TestFiles::bytes(h.config());
+        if (lineFeeds)
+            QVERIFY(FileUtil::writeFileAtomically(h.config(),
+                                                  QByteArray(written).replace("\r\n", "\n")));
+        const std::optional<FileStamp> before = FileStamp::of(h.config());
+        QVERIFY(before);
+        SettingsStore next(h.home);
+        next.prepareAtStartup();
+        QCOMPARE(TestFiles::bytes(h.config()), written);
+        QCOMPARE(FileStamp::of(h.config()) == before, !lineFeeds);
+        QCOMPARE(next.readConfigValue("GLOBAL", "KassenID"), QString("1"));
     }
 
     void restoreFromBackup_data() {

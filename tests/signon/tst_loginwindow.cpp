@@ -28,6 +28,12 @@ QPushButton* button(QWidget* w, const QString& name) {
     return b;
 }
 
+// Seen on the screen; a key not made (yet) is not seen either.
+bool seen(QWidget* w, const QString& name) {
+    const auto* b = w->findChild<QPushButton*>(name);
+    return b && b->isVisible();
+}
+
 void press(QWidget* w, const QStringList& names) {
     for (const QString& n : names)
         if (QPushButton* b = button(w, n))
@@ -208,11 +214,11 @@ private slots:
         w.show();
         QVERIFY(!w.isFullSize());
         const QSize compact = w.size();
-        QVERIFY(!button(&w, "cmdKeyA")->isVisible());
-        QVERIFY(button(&w, "cmdKey5")->isVisible());
+        QVERIFY(!seen(&w, "cmdKeyA"));
+        QVERIFY(seen(&w, "cmdKey5"));
         press(&w, {"cmdTastatur"});
         QVERIFY(w.isFullSize());
-        QVERIFY(button(&w, "cmdKeyA")->isVisible());
+        QVERIFY(seen(&w, "cmdKeyA"));
         // The designed proportions: 7575 x 4680 and 10125 x 6885 twips.
         QVERIFY(qAbs(double(w.width()) / compact.width() - 10125.0 / 7575) < 0.02);
         QVERIFY(qAbs(double(w.height()) / compact.height() - 6885.0 / 4680) < 0.02);
@@ -220,6 +226,29 @@ private slots:
         QCOMPARE(w.size(), compact);
         QCOMPARE(w.windowTitle(), QString(" Tarvel Leergut ::: Login"));
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    // The type a person sees, as the style sheet gives it (no font set in code outlasts it).
+    void typeOfTheControls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("points");
+        QTest::newRow("title") << "lblTitel" << 14;
+        QTest::newRow("label") << "lblPasswort" << 16;
+        QTest::newRow("code box") << "txtPasswort" << 26;
+        QTest::newRow("error") << "lblFehler" << 16;
+        QTest::newRow("sign on") << "cmdAnmelden" << 17;
+        QTest::newRow("key") << "cmdKey5" << 20;
+    }
+    void typeOfTheControls() {
+        QFETCH(QString, name);
+        QFETCH(int, points);
+        TestHome t;
+        LoginWindow w(t.session);
+        w.show();
+        auto* control = w.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->font().pointSize(), points);
+        QVERIFY(control->font().bold());
     }
 
     void tipsWindow() {

@@ -84,6 +84,26 @@ private slots:
         QVERIFY(h.findChild<QPushButton*>("cmdKeyA")->isVisible());
     }
 
+    // Shift taken while the letters are not to be seen yet (the compact login): they appear
+    // shifted, with the shift key down, and it lets go as before.
+    void shiftBeforeTheLettersAreSeen() {
+        QWidget window;
+        auto* keypad = new TouchKeypad(Twips(96), &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(keypad);
+        keypad->setLettersShown(false);
+        window.show();
+        keypad->setShift(true);
+        keypad->setLettersShown(true);
+        auto* shift = window.findChild<QPushButton*>("cmdShift");
+        QVERIFY(shift && shift->isVisible());
+        QVERIFY(shift->isChecked());
+        QCOMPARE(window.findChild<QPushButton*>("cmdKeyAe")->text(), QString("Ä"));
+        QTest::mouseClick(shift, Qt::LeftButton);
+        QVERIFY(!keypad->shiftDown());
+        QCOMPARE(window.findChild<QPushButton*>("cmdKeyAe")->text(), QString("ä"));
+    }
+
     // Enter in the field is reported once, and the window does not see it again.
     void enterOnce_data() {
         QTest::addColumn<int>("key");

@@ -76,21 +76,16 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     titleRow->addWidget(title, 1);
     titleRow->addWidget(info);
 
+    // The label and the code box take their type from the style sheet (touch.qss); a font
+    // set here would only be measured once and replaced when the window is polished.
     auto* label = new QLabel(QStringLiteral("Passwort:"), this);
     label->setObjectName(QStringLiteral("lblPasswort"));
-    QFont lf = base;
-    lf.setBold(true);
-    label->setFont(lf);
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("txtPasswort"));
     m_code->setAccessibleName(QStringLiteral("Passwort"));
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setMaxLength(256);
-    QFont cf = base;
-    cf.setPointSizeF(24);
-    cf.setBold(true);
-    m_code->setFont(cf);
     auto* star = new StarPasswordStyle;
     star->setParent(m_code);
     m_code->setStyle(star);

@@ -21,13 +21,13 @@ TouchKeypad::TouchKeypad(const Twips& twips, QWidget* parent) : QWidget(parent),
     const char* digitRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            digits->addWidget(makeKey(QString::fromLatin1(digitRows[r][c])), r, c);
+            digits->addWidget(makeKey(QString::fromLatin1(digitRows[r][c]), this), r, c);
     auto* clearKey = makeKeyButton(QStringLiteral("cmdClear"), QStringLiteral("C"),
                                    QStringLiteral("löschen"), m_twips, this);
     clearKey->setToolTip(QStringLiteral("löschen"));
     connect(clearKey, &QPushButton::clicked, this, &TouchKeypad::clear);
     digits->addWidget(clearKey, 3, 0);
-    digits->addWidget(makeKey(QStringLiteral("0")), 3, 1, 1, 2);
+    digits->addWidget(makeKey(QStringLiteral("0"), this), 3, 1, 1, 2);
 
     m_side = new QVBoxLayout;
     m_side->setSpacing(m_twips.toPixels(90));
@@ -38,6 +38,22 @@ TouchKeypad::TouchKeypad(const Twips& twips, QWidget* parent) : QWidget(parent),
     keypadRow->addLayout(digits, 3);
     keypadRow->addLayout(m_side, 2);
 
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(m_twips.toPixels(90));
+    m_outer->addLayout(keypadRow, 1);
+}
+
+bool TouchKeypad::event(QEvent* event) {
+    // Polished before it is first shown: the letters are made then if they are to be seen.
+    if (event->type() == QEvent::Polish && m_lettersWanted)
+        makeLetters();
+    return QWidget::event(event);
+}
+
+void TouchKeypad::makeLetters() {
+    if (m_letters)
+        return;
     // Letters, umlauts, blank and arithmetic keys.
     m_letters = new QWidget(this);
     m_letters->setObjectName(QStringLiteral("fraTastatur"));
@@ -52,23 +68,20 @@ TouchKeypad::TouchKeypad(const Twips& twips, QWidget* parent) : QWidget(parent),
                                              u"ß"_s, u"+"_s, u"−"_s, u"×"_s}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < rows[r].size(); ++c)
-            letters->addWidget(makeKey(rows[r][c]), r, c);
+            letters->addWidget(makeKey(rows[r][c], m_letters), r, c);
     m_shiftKey = makeKeyButton(QStringLiteral("cmdShift"), QStringLiteral("⇧"),
                                QStringLiteral("Umschalttaste"), m_twips, m_letters);
     m_shiftKey->setCheckable(true);
+    m_shiftKey->setChecked(m_shift);
     m_shiftKey->setToolTip(QStringLiteral("Umschalttaste"));
     connect(m_shiftKey, &QPushButton::toggled, this, &TouchKeypad::setShift);
     letters->addWidget(m_shiftKey, 3, 0, 1, 2);
-    QPushButton* space = makeKey(QStringLiteral(" "));
+    QPushButton* space = makeKey(QStringLiteral(" "), m_letters);
     space->setText(QString());
     letters->addWidget(space, 3, 2, 1, 8);
-    letters->addWidget(makeKey(QStringLiteral("÷")), 3, 10);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(m_twips.toPixels(90));
-    outer->addLayout(keypadRow, 1);
-    outer->addWidget(m_letters, 1);
+    letters->addWidget(makeKey(QStringLiteral("÷"), m_letters), 3, 10);
+    updateKeyCaptions();
+    m_outer->addWidget(m_letters, 1);
 }
 
 QPushButton* TouchKeypad::makeKeyButton(const QString& name, const QString& caption,
@@ -90,9 +103,9 @@ QPushButton* TouchKeypad::addSideButton(const QString& name, const QString& capt
     return b;
 }
 
-QPushButton* TouchKeypad::makeKey(const QString& base) {
+QPushButton* TouchKeypad::makeKey(const QString& base, QWidget* parent) {
     QPushButton* b = makeKeyButton(KeypadKeys::objectName(base), KeypadKeys::keyText(base, false),
-                                   KeypadKeys::accessibleName(base, false), m_twips, this);
+                                   KeypadKeys::accessibleName(base, false), m_twips, parent);
     if (base == QStringLiteral("−") || base == QStringLiteral("×") || base == QStringLiteral("÷") ||
         base == QStringLiteral("+"))
         b->setText(base);
@@ -112,11 +125,15 @@ void TouchKeypad::setTarget(QLineEdit* field) {
 }
 
 void TouchKeypad::setLettersShown(bool shown) {
-    m_letters->setVisible(shown);
+    m_lettersWanted = shown;
+    if (shown)
+        makeLetters();
+    if (m_letters)
+        m_letters->setVisible(shown);
 }
 
 bool TouchKeypad::lettersShown() const {
-    return !m_letters->isHidden();
+    return m_lettersWanted;
 }
 
 void TouchKeypad::updateKeyCaptions() {
@@ -137,7 +154,7 @@ void TouchKeypad::typeKey(const QString& base) {
 
 void TouchKeypad::setShift(bool down) {
     m_shift = down;
-    if (m_shiftKey->isChecked() != down)
+    if (m_shiftKey && m_shiftKey->isChecked() != down)
         m_shiftKey->setChecked(down);
     updateKeyCaptions();
     if (m_target)

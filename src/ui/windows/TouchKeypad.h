@@ -13,6 +13,9 @@ class QVBoxLayout;
 // window's own buttons, and below, shown on demand, the letters with umlauts, "ß", the blank,
 // the arithmetic signs and shift. Taps type into the target field, which keeps the focus; the
 // keys never take it. Enter in the target field is reported once, as enterPressed.
+//
+// The 36 letter keys are made when they are first to be seen: a login that starts with the
+// digits alone (the compact size) neither makes nor polishes them.
 class TouchKeypad : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +34,7 @@ public:
                                       const QString& accessibleName, const Twips& twips,
                                       QWidget* parent);
 
+    // Shown unless hidden here (also before the keypad is first shown).
     void setLettersShown(bool shown);
     bool lettersShown() const;
 
@@ -47,17 +51,21 @@ signals:
     void enterPressed();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* makeKey(const QString& base);
+    QPushButton* makeKey(const QString& base, QWidget* parent);
+    void makeLetters();
     void updateKeyCaptions();
 
     Twips m_twips;
     QLineEdit* m_target = nullptr;
     QVBoxLayout* m_side = nullptr;
-    QWidget* m_letters = nullptr;
+    QVBoxLayout* m_outer = nullptr;
+    QWidget* m_letters = nullptr; // made by makeLetters()
     QPushButton* m_shiftKey = nullptr;
     QList<QPair<QPushButton*, QString>> m_keys; // key and its base character
     bool m_shift = false;
+    bool m_lettersWanted = true;
 };
