@@ -59,8 +59,7 @@ std::optional<Zip> openZip() {
 
 // Null without libzip: no archive is written or read.
 const Zip* zipApi() {
-    static const std::optional<Zip> api = openZip();
-    return api ? &*api : nullptr;
+    return openedOnce<Zip, openZip>();
 }
 } // namespace
 

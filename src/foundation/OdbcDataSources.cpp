@@ -38,8 +38,7 @@ std::optional<Odbc> openOdbc() {
 
 // Null without unixODBC: then no data source is listed.
 const Odbc* odbcApi() {
-    static const std::optional<Odbc> api = openOdbc();
-    return api ? &*api : nullptr;
+    return openedOnce<Odbc, openOdbc>();
 }
 
 QString profileValue(const Odbc& api, const QByteArray& section, const QStringList& keys) {

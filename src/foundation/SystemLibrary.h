@@ -2,6 +2,8 @@
 #include <QLibrary>
 #include <QString>
 
+#include <optional>
+
 // A library of the system that the till opens the first time it is needed rather than at its
 // start. A linked library is loaded and bound (-z now) before main() runs, together with every
 // library it needs in turn: libcups alone brings GnuTLS, p11-kit and Avahi along, libzip
@@ -26,3 +28,10 @@ private:
     QString m_fileName;
     QString m_package;
 };
+
+// The functions of a library as Open() finds them, looked for once, on the first call: null
+// when the library or one of them is missing.
+template <typename Api, std::optional<Api> (*Open)()> const Api* openedOnce() {
+    static const std::optional<Api> api = Open();
+    return api ? &*api : nullptr;
+}

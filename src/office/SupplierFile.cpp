@@ -151,8 +151,7 @@ std::optional<FreeXl> openFreeXl() {
 }
 
 const FreeXl* freeXlApi() {
-    static const std::optional<FreeXl> api = openFreeXl();
-    return api ? &*api : nullptr;
+    return openedOnce<FreeXl, openFreeXl>();
 }
 } // namespace
 

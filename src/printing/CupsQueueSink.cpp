@@ -41,8 +41,7 @@ std::optional<Cups> openCups() {
 
 // Null without libcups: then no queue is listed and none opens.
 const Cups* cupsApi() {
-    static const std::optional<Cups> api = openCups();
-    return api ? &*api : nullptr;
+    return openedOnce<Cups, openCups>();
 }
 } // namespace
 
