@@ -1,5 +1,6 @@
 #include "foundation/ConnectionFault.h"
 
+#include "foundation/OdbcDataSources.h"
 #include "foundation/SystemLibrary.h"
 
 #include <QSqlDatabase>
@@ -17,9 +18,8 @@ namespace {
 using DiagnosticRecord = decltype(&SQLGetDiagRec);
 DiagnosticRecord diagnosticRecord() {
     static const DiagnosticRecord function = [] {
-        static SystemLibrary odbc(QStringLiteral("odbc"), 2, QStringLiteral("libodbc2"));
         DiagnosticRecord f = nullptr;
-        odbc.resolve(f, "SQLGetDiagRec");
+        OdbcDataSources::driverManager().resolve(f, "SQLGetDiagRec");
         return f;
     }();
     return function;

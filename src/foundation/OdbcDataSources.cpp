@@ -19,7 +19,7 @@ struct Odbc {
 };
 
 std::optional<Odbc> openOdbc() {
-    static SystemLibrary odbc(QStringLiteral("odbc"), 2, QStringLiteral("libodbc2"));
+    SystemLibrary& odbc = OdbcDataSources::driverManager();
     static SystemLibrary odbcinst(QStringLiteral("odbcinst"), 2, QStringLiteral("libodbcinst2"));
     Odbc o;
     if (!odbc.resolve(o.allocHandle, "SQLAllocHandle") ||
@@ -53,6 +53,11 @@ QString profileValue(const Odbc& api, const QByteArray& section, const QStringLi
     return QString();
 }
 } // namespace
+
+SystemLibrary& OdbcDataSources::driverManager() {
+    static SystemLibrary library(QStringLiteral("odbc"), 2, QStringLiteral("libodbc2"));
+    return library;
+}
 
 QStringList OdbcDataSources::names() {
     QStringList result;
