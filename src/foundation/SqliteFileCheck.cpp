@@ -132,10 +132,6 @@ bool SqliteFileCheck::openOn(QSqlDatabase& db, const QString& path, Kind kind, b
         if (!ok)
             return fail(db, failure(path, q.lastError()));
     }
-    // The protocol is only appended to (and its last rows read at a sign-on): a small page
-    // cache serves it, where SQLite's 2 MB would fill up over the day and stay.
-    if (kind == Kind::Protocol)
-        Sql::exec(db, QStringLiteral("PRAGMA cache_size=-256"));
     QString why;
     ok = kind == Kind::Protocol ? Schema::createProtocol(db) : Schema::createBusiness(db, &why);
     if (!ok) {
